@@ -1,6 +1,7 @@
 #include "VexaDCPATCFGBEM_U.h"
 
 #include "TnAction.h"
+#include "TnClientDataSet.h"
 #include "TnDefinicaoCampo.h"
 
 namespace VexaPatCfgBem {
@@ -24,7 +25,7 @@ QList<TnCampoTabela> Campos()
          .Rotulo = QStringLiteral("Data Inicial"),
          .Dica = QStringLiteral("Informe a Data em que a Configuração Passa a Ser Válida")},
         {.Campo = QStringLiteral("DATAFINAL"), .Rotulo = QStringLiteral("Data Final")},
-        {.Campo = QStringLiteral("VALORSOCIETARIO"), .Rotulo = QStringLiteral("Valor Societário"),
+        {.Campo = QStringLiteral("VALORSOCIETARIO"), .Rotulo = RotuloValor(1),
          .FormatoExibicao = valor},
         {.Campo = QStringLiteral("VALORRESIDUAL"), .Rotulo = QStringLiteral("Valor Residual"),
          .FormatoExibicao = valor},
@@ -78,6 +79,26 @@ void AcaoWeb(TnActAbrirProcesso &acao, const QString &nome, const QString &capti
     acao.ClasseAbrir = classe;
 }
 
+QString RotuloValor(int tipoConfiguracao)
+{
+    return tipoConfiguracao == 2 ? QStringLiteral("Valor Justo") : QStringLiteral("Valor Societário");
+}
+
+QString TituloValor(TnClientDataSet *ds, const QString &campo)
+{
+    if (campo.compare(QLatin1String("VALORSOCIETARIO"), Qt::CaseInsensitive) != 0 || !ds->Active())
+        return QString();
+    bool tipos[3] = {};
+    TnClientDataSet linhas;
+    linhas.CloneCursor(ds);
+    for (linhas.First(); !linhas.Eof(); linhas.Next())
+        if (linhas.FieldByName(QStringLiteral("TIPODEPRECIACAO"))->AsInteger() != 1)
+            tipos[linhas.FieldByName(QStringLiteral("TIPOCONFIGURACAO"))->AsInteger() == 2 ? 2 : 1] = true;
+    if (!tipos[2])
+        return RotuloValor(1);
+    return tipos[1] ? RotuloValor(1) + QLatin1Char('/') + RotuloValor(2) : RotuloValor(2);
+}
+
 } // namespace VexaPatCfgBem
 
 TVexaDCPATCFGBEM::TVexaDCPATCFGBEM(QObject *parent)
@@ -92,6 +113,11 @@ TVexaDCPATCFGBEM::TVexaDCPATCFGBEM(QObject *parent)
                   .Campos = VexaPatCfgBem::Campos()},
                  parent)
 {
+}
+
+QString TVexaDCPATCFGBEM::TituloColuna(const QString &campo) const
+{
+    return VexaPatCfgBem::TituloValor(nClientDataSet(), campo);
 }
 
 VEXA_REGISTRAR_CLASSE(TVexaDCPATCFGBEM);

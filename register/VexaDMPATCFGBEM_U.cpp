@@ -149,6 +149,11 @@ void TVexaDMPATCFGBEM::DataModuleCreate()
     TnClientDataSet *ds = nClientDataSet();
     ds->BeforeEdit = [this](TnClientDataSet *d) { nClientDataSetBeforeEdit(d); };
     ds->AfterInsert = [this](TnClientDataSet *d) { nClientDataSetAfterInsert(d); };
+    // A row given up leaves the label of the row that is current again.
+    ds->AfterCancel = [this](TnClientDataSet *d) {
+        if (d->Active() && !d->IsEmpty())
+            AtualizarRotuloValorSocietario();
+    };
     ControleConfiguracaoPat().IniciarVariaveis();
 }
 
@@ -359,12 +364,15 @@ void TVexaDMPATCFGBEM::AtualizarInfo()
                                                                      QStringLiteral("dd/MM/yyyy"));
 }
 
+QString TVexaDMPATCFGBEM::TituloColuna(const QString &campo) const
+{
+    return VexaPatCfgBem::TituloValor(nClientDataSet(), campo);
+}
+
 void TVexaDMPATCFGBEM::AtualizarRotuloValorSocietario()
 {
     TnDefinicaoCampo &d = Definir(QStringLiteral("VALORSOCIETARIO"));
-    d.Rotulo = Campo("TIPOCONFIGURACAO")->AsInteger() == 1 || Campo("TIPOCONFIGURACAO")->IsNull()
-                   ? QStringLiteral("Valor Societário")
-                   : QStringLiteral("Valor Justo");
+    d.Rotulo = VexaPatCfgBem::RotuloValor(Campo("TIPOCONFIGURACAO")->AsInteger());
     d.AplicarAoCampo(Campo("VALORSOCIETARIO"));
 }
 
@@ -485,9 +493,8 @@ double TVexaDMPATCFGBEM::GetPercentualEncargo(int codigoEmpresa, double codigoBe
 
 // ---- Validation ---------------------------------------------------------------------------------------------
 
-bool TVexaDMPATCFGBEM::SoContaEncargoAlterada() const
+bool TVexaDMPATCFGBEM::SoContaEncargoAlterada(TnClientDataSet *ds)
 {
-    TnClientDataSet *ds = nClientDataSet();
     for (int i = 0; i < ds->FieldCount(); ++i) {
         TnField *f = ds->Fields(i);
         if (f->FieldKind() != fkData || f->FieldName().compare(QLatin1String("CONTACTBENCARGO"), Qt::CaseInsensitive) == 0)
@@ -569,10 +576,8 @@ void TVexaDMPATCFGBEM::ValidarDado()
                == 0)
         recusarNaData(CANCELADO);
 
-    FVerificarContabilizacaoDesde = QDate();
-    if (!(editando && SoContaEncargoAlterada())) {
-        FVerificarContabilizacaoDesde = inicio;
-        VerificarContabilizacao(bem, inicio);
+    if (!(editando && SoContaEncargoAlterada(nClientDataSet()))) {
+        VerificarContabilizacao(FCodigoEmpresa, bem, inicio);
         if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, inicio))
             throw EnErro(QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações após "
                                         "a data inicial da mesma."));
@@ -650,9 +655,9 @@ bool TVexaDMPATCFGBEM::PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipo
     return r.Linhas.value(0).value(0).toLongLong() == 1;
 }
 
-void TVexaDMPATCFGBEM::VerificarContabilizacao(qint64 bem, const QDate &inicio)
+void TVexaDMPATCFGBEM::VerificarContabilizacao(int empresa, qint64 bem, const QDate &inicio)
 {
-    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, inicio, {.Bens = {bem}},
+    VexaContabilizacaoMovimento::Verificar(empresa, inicio, {.Bens = {bem}},
                                            QStringLiteral("Não é possível incluir a configuração pois existem "
                                                           "períodos contabilizados após a data inicial da mesma"));
 }
@@ -672,27 +677,76 @@ void TVexaDMPATCFGBEM::Regerar(qint64 codigoBem, const std::function<void()> &pa
     }
 }
 
-void TVexaDMPATCFGBEM::SalvarRegistro()
+// The row, the check of its posted months and its charges go in the apply's one
+// transaction: the company's charges are locked before anything is read, so a
+// month posted since the form's checks refuses the whole save, and a save that
+// fails or is cut short leaves neither the row nor its charges.
+void TVexaDMPATCFGBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
 {
-    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
-    const qint64 codigo = Campo("CODIGOCFGBEM")->AsLargeInt();
-    const int tipo = Tipo();
-    const int configuracao = Campo("TIPOCONFIGURACAO")->AsInteger();
-    const QDate inicio = Campo("DATAINICIAL")->AsDate();
-    const double valor = Nutil::RoundValor(Campo("VALORSOCIETARIO")->AsFloat() - Campo("VALORRESIDUAL")->AsFloat(), 2);
-    const bool web = ModoWeb();
-    const QDate verificar = std::exchange(FVerificarContabilizacaoDesde, QDate());
-    Regerar(bem, [&] {
-        if (verificar.isValid())
-            VerificarContabilizacao(bem, verificar);
+    if (!FImportacao) {
+        const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();
+        const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
+        TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
+        if (kind == ukDelete)
+            VexaContabilizacaoMovimento::Verificar(empresa, inicio->OldValue().toDate(), {.Bens = {bem}},
+                                                   QStringLiteral("Não é possível deletar a configuração pois "
+                                                                  "existem períodos contabilizados após a data "
+                                                                  "inicial da mesma!"));
+        else if (kind == ukInsert)
+            VerificarContabilizacao(empresa, bem, inicio->AsDate());
+        else if (!SoContaEncargoAlterada(delta)) {
+            // The charges change from the earlier of the two starts.
+            const QDate antigo = inicio->OldValue().toDate();
+            VerificarContabilizacao(empresa, bem,
+                                    antigo.isValid() ? std::min(antigo, inicio->AsDate()) : inicio->AsDate());
+        }
+    }
+    TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
+}
+
+void TVexaDMPATCFGBEM::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)
+{
+    TVexaDMPatBemDetalhe::AfterUpdateRecord(delta, kind);
+    if (!FImportacao)
+        SalvarRegistro(delta, kind);
+}
+
+void TVexaDMPATCFGBEM::SalvarRegistro(TnClientDataSet *delta, TnUpdateKind kind)
+{
+    auto valor = [delta](const char *coluna) { return PegarValorDelta(delta, QLatin1String(coluna)); };
+    const qint64 bem = valor("CODIGOBEM").toLongLong();
+    try {
         TVexaServicos::AtualizarDataFinalCFGs(bem);
-        if (web || (tipo != 1 && configuracao != 2 && PrimeiraConfiguracaoSocietaria(bem, tipo)))
-            TVexaServicos::AtualizarValorSocietarioAlocacoes(bem, valor);
-        if (!web && PegarCodigoEstab(bem, inicio) != 0)
+        if (kind == ukDelete) {
+            TVexaServicos::RegerarEncargos(bem, QDate());
+            return;
+        }
+        const int tipo = valor("TIPODEPRECIACAO").toInt();
+        const QDate inicio = valor("DATAINICIAL").toDate();
+        if (ModoWeb()
+            || (tipo != 1 && valor("TIPOCONFIGURACAO").toInt() != 2 && PrimeiraConfiguracaoSocietaria(bem, tipo)))
+            TVexaServicos::AtualizarValorSocietarioAlocacoes(
+                bem, Nutil::RoundValor(valor("VALORSOCIETARIO").toDouble() - valor("VALORRESIDUAL").toDouble(), 2));
+        // In web mode too: the web client's later call (RegerarEncargosJson)
+        // finds them made.
+        if (PegarCodigoEstab(bem, inicio) != 0)
             TVexaServicos::RegerarEncargos(bem, inicio);
-    });
+    } catch (...) {
+        RelancarComContexto(QStringLiteral("Problemas ao regerar encargos: "));
+    }
+}
+
+void TVexaDMPATCFGBEM::GravarERelerRegistros(const std::function<void()> &gravar)
+{
+    try {
+        gravar();
+    } catch (...) {
+        // What is shown is what is stored: a refused row is not kept as if saved.
+        Refresh();
+        throw;
+    }
     Refresh();
-    Reposicionar(codigo);
 }
 
 void TVexaDMPATCFGBEM::Reposicionar(qint64 codigoCfgBem)
@@ -704,16 +758,10 @@ void TVexaDMPATCFGBEM::Reposicionar(qint64 codigoCfgBem)
 
 void TVexaDMPATCFGBEM::nClientDataSetAfterPost(TnClientDataSet *ds)
 {
-    TVexaDMPatBemDetalhe::nClientDataSetAfterPost(ds);
-    if (!ModoWeb() && !FImportacao)
-        SalvarRegistro();
-}
-
-void TVexaDMPATCFGBEM::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
-{
-    TVexaDMPatBemDetalhe::nClientDataSetAfterApplyUpdates(ds);
-    if (ModoWeb() && !FImportacao && ds->Active() && !ds->IsEmpty())
-        SalvarRegistro();
+    const qint64 codigo = Campo("CODIGOCFGBEM")->AsLargeInt();
+    GravarERelerRegistros([&] { TVexaDMPatBemDetalhe::nClientDataSetAfterPost(ds); });
+    if (!FImportacao && !ModoWeb())
+        Reposicionar(codigo);
 }
 
 QJsonObject TVexaDMPATCFGBEM::RegerarEncargosJson(const QString &params)
@@ -724,8 +772,15 @@ QJsonObject TVexaDMPATCFGBEM::RegerarEncargosJson(const QString &params)
                            : 0;
     const QDate data = NutilWeb::JsonParaData(o.value(QStringLiteral("DATAINICIAL")));
     Regerar(bem, [&] {
-        if (PegarCodigoEstab(bem, data) != 0)
-            TVexaServicos::RegerarEncargos(bem, data);
+        if (PegarCodigoEstab(bem, data) == 0)
+            return;
+        VerificarContabilizacao(
+            Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"), {bem})
+                .Linhas.value(0)
+                .value(0)
+                .toInt(),
+            bem, data);
+        TVexaServicos::RegerarEncargos(bem, data);
     });
     return QJsonObject();
 }
@@ -783,21 +838,11 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
                 "Existe uma configuração para esta forma de depreciação em uma data superior a informada!"));
     }
     TVexaDMPatBemDetalhe::nClientDataSetBeforeDelete(ds);
-    FCodigoBemExcluido = bem;
 }
 
 void TVexaDMPATCFGBEM::nClientDataSetAfterDelete(TnClientDataSet *ds)
 {
-    TVexaDMPatBemDetalhe::nClientDataSetAfterDelete(ds);
-    const qint64 bem = FCodigoBemExcluido;
-    FCodigoBemExcluido = 0;
-    if (FImportacao || bem == 0)
-        return;
-    Regerar(bem, [bem] {
-        TVexaServicos::AtualizarDataFinalCFGs(bem);
-        TVexaServicos::RegerarEncargos(bem, QDate());
-    });
-    Refresh();
+    GravarERelerRegistros([&] { TVexaDMPatBemDetalhe::nClientDataSetAfterDelete(ds); });
 }
 
 void TVexaDMPATCFGBEM::Reavaliar()

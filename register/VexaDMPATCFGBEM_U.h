@@ -40,7 +40,10 @@ public:
     void nClientDataSetAfterScroll(TnClientDataSet *ds) override;
     void nClientDataSetAfterInsert(TnClientDataSet *ds);
     void nClientDataSetBeforePost(TnClientDataSet *ds) override;
-    void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override;
+    // Inside the apply's transaction: the company's charge lock, the posted
+    // months checked again, then the row, then its save (SalvarRegistro).
+    void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
+    void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind) override;
 
     // The rate to suggest: the annual rate of the ledger account of the asset's
     // latest allocation; in web mode with a configuration code, that
@@ -49,8 +52,10 @@ public:
     // Web client: {"CODIGOBEM": n, "DATAINICIAL": "yyyy-mm-dd"} regenerates the
     // asset's charges from the date when it has an allocation then.
     QJsonObject RegerarEncargosJson(const QString &params);
-    // End dates, the allocations' corporate value and the charges after a save.
-    void SalvarRegistro();
+    // What follows a written row, in the transaction that wrote it: the end
+    // dates, the allocations' corporate value and the charges (from the row's
+    // start; from the first month after a delete).
+    void SalvarRegistro(TnClientDataSet *delta, TnUpdateKind kind);
 
     // Field rules of the current row (steps 1 to 8).
     void ConfigurarCampoValoresSocietarios();
@@ -72,6 +77,9 @@ public:
         return campo.compare(QLatin1String("TIPODEPRECIACAO"), Qt::CaseInsensitive) == 0 ? QVariant(FLblInfo)
                                                                                           : QVariant();
     }
+    // The grid's title of VALORSOCIETARIO over the rows listed
+    // (VexaPatCfgBem::TituloValor); the editor's label is the current row's.
+    Q_INVOKABLE QString TituloColuna(const QString &campo) const;
     // Charges posted per item (CFGEMPRESAPAT.TIPOCONTABILIZACAO 2); false importing.
     bool ContabilizaPorItem() const;
     // The branch of the asset's allocations (at the date unless the company allows
@@ -109,17 +117,18 @@ private:
     void AtualizarRotuloValorSocietario();
     void ValidarConfiguracaoTipoContabilizacao();
     void VerificarMovimentoEContabilizacao(const QString &movimento, const QString &contabilizado);
-    bool SoContaEncargoAlterada() const;
+    // Only CONTACTBENCARGO differs from the stored row (columns stored empty
+    // are not compared).
+    static bool SoContaEncargoAlterada(TnClientDataSet *ds);
     bool PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipoDepreciacao) const;
     void Regerar(qint64 codigoBem, const std::function<void()> &passos);
     // Refuses a configuration starting in or before a posted month.
-    void VerificarContabilizacao(qint64 bem, const QDate &inicio);
+    void VerificarContabilizacao(int empresa, qint64 bem, const QDate &inicio);
+    // The row's write (`gravar`), then the rows read again, also when it fails.
+    void GravarERelerRegistros(const std::function<void()> &gravar);
     void Reposicionar(qint64 codigoCfgBem);
 
     bool FEnabledRequiredFields = false;
     bool FConfigurandoTabela = false;
     QString FLblInfo;
-    qint64 FCodigoBemExcluido = 0;
-    // The start of the configuration being saved, when its posted months are checked.
-    QDate FVerificarContabilizacaoDesde;
 };

@@ -11,7 +11,6 @@
 #include "TVexaServicos.h"
 #include "TVexaServicosBaixa.h"
 #include "TnAcaoMenu.h"
-#include "VexaContabilizacaoMovimento.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 
@@ -119,15 +118,10 @@ void TVexaDPBaixarPatBem::VerificarData(const IBaixaInfo &pedido) const
     ValidarContabilizacao(pedido);
 }
 
-// The cancellation refuses a write-off dated in or before a posted period of
-// a branch of the allocations it wrote off: the write-off is refused by the
-// same rule in every branch of the asset's allocations held then, so that no
-// write-off stands that cannot be undone (and no posted month changes).
+// Checked again by the write-off itself, under the company's charge lock.
 void TVexaDPBaixarPatBem::ValidarContabilizacao(const IBaixaInfo &pedido) const
 {
-    VexaContabilizacaoMovimento::Verificar(pedido.CodigoEmpresa, pedido.DataBaixa, {.Bens = {pedido.CodigoBem}},
-                                           QStringLiteral("Não é possível realizar a baixa pois existem períodos "
-                                                          "contabilizados na data da baixa ou após a mesma!"));
+    TVexaServicosBaixa::VerificarContabilizacao(pedido.CodigoEmpresa, pedido.CodigoBem, pedido.DataBaixa);
 }
 
 // What the write-off takes of the asset's current allocations: all of them, or

@@ -419,6 +419,15 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
         const TnField *f = dm->nClientDataSet()->FindField(campo);
         return f && !f->IsNull() && f->AsLargeInt() == p->Codigo ? p->Texto() : QStringLiteral("");
     };
+    // A module whose rows differ in what a field holds titles its column itself
+    // (TituloColuna).
+    lig.TituloColuna = [dm](const QString &campo) {
+        QString titulo;
+        if (dm->metaObject()->indexOfMethod("TituloColuna(QString)") >= 0)
+            QMetaObject::invokeMethod(dm, "TituloColuna", Qt::DirectConnection, Q_RETURN_ARG(QString, titulo),
+                                      Q_ARG(QString, campo));
+        return titulo;
+    };
     lig.EstiloComplemento = [dm](const QString &campo) {
         const TnDefinicaoCampo *d = dm->Definicao(campo);
         return d ? d->EstiloComplemento : TnEstiloComplemento();

@@ -729,6 +729,9 @@ void TnFormModelo::LerEditores()
     for (TnEditorModelo &e : FEditores) {
         TnField *f = Campo(e.Campo);
         e.Rotulo = f->DisplayLabel();
+        e.TituloColuna = FLig.TituloColuna ? FLig.TituloColuna(e.Campo) : QString();
+        if (e.TituloColuna.isEmpty())
+            e.TituloColuna = e.Rotulo;
         e.Dica = f->Hint;
         e.FormatoExibicao = f->DisplayFormat;
         e.Requerido = f->Required;

@@ -47,6 +47,9 @@ struct TnEditorModelo {
     bool Requerido = false;
     bool Habilitado = true;
     bool Visivel = true;
+    // The title of the field's grid column: the module's own when its rows
+    // differ in what the field holds (one title for all of them), else Rotulo.
+    QString TituloColuna;
     // Data shown beside the editor (a person's name and CNPJ/CPF beside the
     // code), when the module keeps some for the field (TemComplemento).
     bool TemComplemento = false;
@@ -90,6 +93,9 @@ struct TnLigacaoModulo {
     std::function<QVariant(const QString &campo)> Complemento;
     // How that text is drawn.
     std::function<TnEstiloComplemento(const QString &campo)> EstiloComplemento;
+    // The title of the field's grid column over all the rows; empty when the
+    // module keeps none for the field (the field's label then).
+    std::function<QString(const QString &campo)> TituloColuna;
     // Whether the form may close (the module's onCloseQueryEvent).
     std::function<bool()> PodeFechar;
     // The columns the module's lookup shows, in its order: the search over the

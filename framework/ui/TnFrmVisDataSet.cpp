@@ -79,7 +79,7 @@ public:
         if (o != Qt::Horizontal || role != Qt::DisplayRole || s < 0 || s >= FModelo->Colunas().size())
             return QVariant();
         const TnEditorModelo *e = FModelo->Editor(FModelo->Colunas()[s]);
-        return e ? e->Rotulo : FModelo->Colunas()[s];
+        return e ? e->TituloColuna : FModelo->Colunas()[s];
     }
 
 private:

@@ -1,7 +1,12 @@
 // The write-off process and the per-asset write-off and transfer queries, run
 // by name on the demo database as the job executor runs them.
 
+#include "NbloqueioBem.h"
 #include "Nprocesso.h"
+#include "Nutilform.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
+#include "TnTransacao.h"
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
 #include "TnField.h"
@@ -9,7 +14,9 @@
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestKit.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace VexaTest;
 
@@ -23,6 +30,10 @@ protected:
 
     // A write-off of asset 11 (six cabinets, 7,440.00) on 20/02/2026, with changes.
     static Nprocesso::TExecucaoPorNome Baixar(const TParametrosBaixa &outros = {})
+    {
+        return Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPBaixarPatBem"), Parametros(outros));
+    }
+    static TParametrosBaixa Parametros(const TParametrosBaixa &outros = {})
     {
         TParametrosBaixa p{{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
                            {QStringLiteral("pCodigoBem"), QStringLiteral("11")},
@@ -39,7 +50,7 @@ protected:
             if (!trocado)
                 p.append({alias, valor});
         }
-        return Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPBaixarPatBem"), p);
+        return p;
     }
 
     static QString Baixas(qint64 bem)
@@ -152,6 +163,57 @@ TEST_F(BaixaBem, FalhaDaBaixaViraMensagemENaoDeixaLinha)
         EXPECT_EQ(Baixas(11), "");
         EXPECT_EQ(Valor("select count(*) from PATCONTROLEOPERACAO").toInt(), operacoes);
     }
+}
+
+// A posting run holds the company's charges and has posted February, not yet
+// committed, when the write-off passes its checks: the write-off waits for the
+// company's charges, then finds February posted and writes nothing.
+TEST_F(BaixaBem, EsperaOsEncargosDaEmpresaEVeOMesContabilizado)
+{
+    std::atomic<bool> validada = false, terminou = false;
+    QString mensagens;
+    std::thread outra;
+    {
+        TnTransacao contabilizacao;
+        NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1);
+        Sql("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+            "DATAHORAUSUARIO) values (1, :E, :I, :F, 1, :H)",
+            {Valor("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = 11"), D(1, 2, 2026),
+             D(28, 2, 2026), QDateTime(D(1, 3, 2026), QTime(8, 0))});
+        outra = std::thread([&] {
+            auto conexao = NovaConexao();
+            conexao->TornarAtualNestaThread();
+            TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPBaixarPatBem"));
+            auto &baixa = *qobject_cast<TnDMPowerParam *>(dm.get());
+            baixa.npqPowerParam->PreencherComoUsuario(Parametros());
+            const auto erro = VexaTest::ErroDe([&] {
+                baixa.ExecutarValidacao();
+                validada = true;
+                baixa.Executar();
+            });
+            validada = true;
+            mensagens = erro.Mensagem + baixa.GetMsgTreeLista()->Texto();
+            terminou = true;
+        });
+        while (!validada)
+            std::this_thread::yield();
+        // PostgreSQL: until the write-off waits for a lock (or has ended without
+        // waiting); SQLite's write-off waits for the database whenever it writes.
+        if (EhPostgreSQL()) {
+            auto observador = NovaConexao();
+            const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and database = "
+                                               "(select oid from pg_database where datname = current_database())");
+            while (!terminou
+                   && SqlExecucao::TComando(*observador, sql).Consultar({}).Linhas.first().first().toInt() == 0)
+                std::this_thread::yield();
+        }
+        contabilizacao.Commit();
+    }
+    outra.join();
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("Não é possível realizar a baixa pois existem períodos "
+                                                  "contabilizados na data da baixa ou após a mesma!")))
+        << mensagens.toStdString();
+    EXPECT_EQ(Baixas(11), "");
 }
 
 TEST_F(BaixaBem, ConsultasDeBaixasETransferenciasDoBem)

@@ -16,6 +16,7 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "TnDMConexao.h"
+#include "TVexaServicos.h"
 #include "VexaDMPATCFGBEM_U.h"
 #include "VexaServicoReavaliacao_U.h"
 #include "VexaTestBens.h"
@@ -384,6 +385,118 @@ TEST_F(ConfiguracaoBem, ExcluirERecusas)
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui "
                                                "períodos contabilizados após a data inicial da mesma!"));
     }
+}
+
+// A month posted by another session after the form's checks passed and before
+// the row is written: the save finds it under the company's charge lock and
+// writes nothing, neither the row nor the allocations' values nor the charges;
+// the page shows the stored rows again.
+TEST_F(ConfiguracaoBem, ContabilizacaoEntreAVerificacaoEAGravacaoRecusada)
+{
+    Bem(3, 4)
+        .Alocacao(31, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", 800}})
+        .Alocacao(32, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", 400}});
+    Cfg(35, 3, 1, 1, D(1, 2, 2024));
+    Sql("update PATCFGBEM set DATAFINAL = null where CODIGOBEM = 3");
+    {
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(3, QDate());
+        t.Commit();
+    }
+    ASSERT_GT(Encargos(3), 0);
+    Abrir(3);
+    auto tabelas = []() -> QString {
+        return VexaTest::Linhas("select CODIGOCFGBEM, TIPODEPRECIACAO, DATAINICIAL, DATAFINAL, PERCENTUALENCARGO, "
+                                "VALORSOCIETARIO from PATCFGBEM where CODIGOBEM = 3 order by 1")
+               + QLatin1Char('\n')
+               + VexaTest::Linhas("select CODIGOBEMCONTACONTABIL, VALORSOCIETARIO from PATBEMCONTACONTABIL "
+                                  "where CODIGOBEM = 3 order by 1")
+               + QLatin1Char('\n')
+               + VexaTest::Linhas("select TIPODEPRECIACAO, count(*), min(DATAINICIAL), max(DATAINICIAL), "
+                                  "sum(VALOR) from PATENCCONTACONTABIL where CODIGOBEM = 3 group by TIPODEPRECIACAO "
+                                  "order by 1");
+    };
+    const QString antes = tabelas();
+    // March 2024 posted by another session, once the row has passed its checks.
+    auto contabilizarMarco = [this](TnDataSetNotifyEvent &evento) {
+        evento = [this, seguinte = evento](TnClientDataSet *ds) {
+            NovaConexao()->Executar(QStringLiteral(
+                "insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, "
+                "CODIGOUSUARIO, DATAHORAUSUARIO) values (1, 1, '2024-03-01', '2024-03-31', 1, '2024-04-01 08:00:00')"));
+            seguinte(ds);
+        };
+    };
+    const QString incluir = QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados "
+                                           "após a data inicial da mesma");
+    struct TCaso {
+        const char *Nome;
+        std::function<void()> Preparar;
+        bool Excluir;
+        QString Mensagem;
+    } casos[] = {
+        {"nova societária",
+         [&] {
+             Nova(2, D(1, 3, 2024));
+             F("VALORRESIDUAL")->SetAsFloat(0);
+         },
+         false, incluir},
+        {"taxa da fiscal alterada",
+         [&] {
+             ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 35));
+             Cds()->Edit();
+             F("PERCENTUALENCARGO")->SetAsFloat(20);
+         },
+         false, incluir},
+        {"fiscal excluída", [&] { ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 35)); }, true,
+         QStringLiteral("Não é possível deletar a configuração pois existem períodos contabilizados após a data "
+                        "inicial da mesma!")},
+    };
+    for (const TCaso &c : casos) {
+        Sql("delete from PATPERIODOCONTABILIZADO");
+        Dm()->Abrir();
+        c.Preparar();
+        auto &evento = c.Excluir ? Cds()->AfterDelete : Cds()->AfterPost;
+        const auto original = evento;
+        contabilizarMarco(evento);
+        const QString erro = VexaTest::ErroDe([&] {
+                                 if (c.Excluir)
+                                     Cds()->Delete();
+                                 else
+                                     Cds()->Post();
+                             }).Mensagem;
+        evento = original;
+        EXPECT_EQ(erro.toStdString(), c.Mensagem.toStdString()) << c.Nome;
+        EXPECT_EQ(tabelas().toStdString(), antes.toStdString()) << c.Nome;
+        EXPECT_EQ(Cds()->RecordCount(), Valor("select count(*) from PATCFGBEM where CODIGOBEM = 3").toInt()) << c.Nome;
+        EXPECT_EQ(Cds()->ChangeCount(), 0) << c.Nome;
+    }
+}
+
+// The web modes save the posted rows when the request ends: each row comes
+// with its end dates and charges, in the one transaction; the web client's
+// regeneration afterwards checks the posted months as the save does.
+TEST_F(ConfiguracaoBem, NoModoWebALinhaGravadaTrazOsEncargos)
+{
+    Nmodos::TnGuardaModos modos;
+    Nmodos::DefinirFlag(TnFlagModo::HttpExe, true);
+    Abrir(1);
+    Nova(1, D(1, 6, 2024));
+    EXPECT_EQ(Postar(), QString());
+    EXPECT_EQ(Encargos(1), 0);
+    Dm()->Gravar();
+    EXPECT_EQ(Valor("select DATAFINAL from PATCFGBEM where CODIGOCFGBEM = 10").toDate(), D(31, 5, 2024));
+    EXPECT_EQ(Valor("select min(DATAINICIAL) from PATENCCONTACONTABIL where CODIGOBEM = 1").toDate(), D(1, 6, 2024));
+
+    Sql("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+        "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
+        {D(1, 6, 2024), D(30, 6, 2024), QDateTime(D(1, 7, 2024), QTime(8, 0))});
+    const QString encargos = VexaTest::Linhas("select DATAINICIAL, VALOR from PATENCCONTACONTABIL order by 1");
+    EXPECT_EQ(VexaTest::ErroDe([&] {
+                  Dm()->RegerarEncargosJson(QStringLiteral("{\"CODIGOBEM\": 1, \"DATAINICIAL\": \"2024-06-01\"}"));
+              }).Mensagem.toStdString(),
+              "Problemas ao regerar encargos: Não é possível incluir a configuração pois existem períodos "
+              "contabilizados após a data inicial da mesma");
+    EXPECT_EQ(VexaTest::Linhas("select DATAINICIAL, VALOR from PATENCCONTACONTABIL order by 1"), encargos);
 }
 
 TEST_F(ConfiguracaoBem, Reavaliacao)

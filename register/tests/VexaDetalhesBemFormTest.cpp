@@ -17,6 +17,8 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using VexaTest::D;
@@ -108,4 +110,83 @@ TEST_F(DetalhesBemForm, ConfigurationStatusTextStandsInABoldGreyPanelInsideTheMe
         janela->Modelo()->Ler();
         EXPECT_EQ(rotulo->text(), QString::fromUtf8(texto)) << codigo;
     }
+}
+
+// The value column holds the corporate value on useful-life rows and the fair
+// value on fair-value rows: the grid's one title names the kinds of the rows
+// listed, whichever row is current; the editor's label is the current row's.
+TEST_F(DetalhesBemForm, ValueColumnTitleNamesTheKindsOfTheRowsListed)
+{
+    const QString societario = QStringLiteral("Valor Societário"), justo = QStringLiteral("Valor Justo");
+    struct TCaso {
+        const char *Nome;
+        std::function<void()> Linhas;
+        QString Titulo;
+    } casos[] = {
+        {"corporate rows", [] {}, societario},
+        {"with a fair-value row",
+         [] {
+             TBemTeste::Gravado(1).Livro(42, {{"DATAINICIAL", D(1, 4, 2024)}, {"TIPODEPRECIACAO", 2},
+                                              {"TIPOCONFIGURACAO", 2}, {"VIDAUTIL", 60}, {"VALORSOCIETARIO", 1000}});
+         },
+         societario + QLatin1Char('/') + justo},
+        {"fair-value and fiscal rows",
+         [] {
+             Sql("delete from PATREAVALIACAO");
+             Sql("delete from PATCFGBEM where CODIGOCFGBEM in (40, 41)");
+             TBemTeste::Gravado(1).Livro(43, {{"DATAINICIAL", D(10, 1, 2024)}, {"TIPODEPRECIACAO", 1},
+                                              {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 10}});
+         },
+         justo},
+    };
+    for (const TCaso &c : casos) {
+        c.Linhas();
+        // As the register's page of configurations shows them.
+        FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATCFGBEM"));
+        auto *detalhe = static_cast<TVexaDMPatBemDetalhe *>(FDm.get());
+        detalhe->CarregarInfoLancamentoBemBanco(1);
+        const std::unique_ptr<TnFormModelo> modelo = Nutilformqt::CriarFormModulo(detalhe);
+        TnFrmVisDataSet pagina(modelo.get());
+        const int coluna = int(modelo->Colunas().indexOf(QRegularExpression(
+            QStringLiteral("^VALORSOCIETARIO$"), QRegularExpression::CaseInsensitiveOption)));
+        ASSERT_GE(coluna, 0);
+        QTableView *grade = pagina.Grade();
+        ASSERT_NE(grade, nullptr);
+        TnClientDataSet *ds = modelo->DataSet();
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            modelo->Ler();
+            const qint64 codigo = ds->FieldByName(QStringLiteral("CODIGOCFGBEM"))->AsLargeInt();
+            EXPECT_EQ(grade->model()->headerData(coluna, Qt::Horizontal).toString().toStdString(), c.Titulo.toStdString())
+                << c.Nome << " " << codigo;
+            EXPECT_EQ(modelo->Editor(QStringLiteral("VALORSOCIETARIO"))->Rotulo,
+                      ds->FieldByName(QStringLiteral("TIPOCONFIGURACAO"))->AsInteger() == 2 ? justo : societario)
+                << c.Nome << " " << codigo;
+        }
+        // A fair-value row begun over a useful-life or fiscal row and given up:
+        // the label is the current row's again.
+        ASSERT_TRUE(ds->Locate(QStringLiteral("CODIGOCFGBEM"), c.Titulo == justo ? 43 : 41));
+        modelo->Ler();
+        const QString atual = modelo->Editor(QStringLiteral("VALORSOCIETARIO"))->Rotulo;
+        ds->Append();
+        ds->FieldByName(QStringLiteral("TIPODEPRECIACAO"))->SetAsInteger(2);
+        ds->FieldByName(QStringLiteral("TIPOCONFIGURACAO"))->SetAsInteger(2);
+        modelo->Ler();
+        EXPECT_NE(modelo->Editor(QStringLiteral("VALORSOCIETARIO"))->Rotulo, atual) << c.Nome;
+        ds->Cancel();
+        modelo->Ler();
+        EXPECT_EQ(modelo->Editor(QStringLiteral("VALORSOCIETARIO"))->Rotulo, atual) << c.Nome;
+    }
+
+    // The configurations' lookup lists both kinds under the same title.
+    TBemTeste::Gravado(1).Livro(44, {{"DATAINICIAL", D(1, 5, 2024)}, {"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1},
+                                     {"VIDAUTIL", 60}, {"VALORSOCIETARIO", 1000}});
+    TnDMPtr consulta = Nutilform::CriarDMNovo(QStringLiteral("TVexaDCPATCFGBEM"));
+    auto *lookup = static_cast<TnDMClientDataSet *>(consulta.get());
+    lookup->Abrir();
+    const std::unique_ptr<TnFormModelo> modelo = Nutilformqt::CriarFormModulo(lookup);
+    TnFrmVisDataSet grade(modelo.get());
+    const int coluna = int(modelo->Colunas().indexOf(
+        QRegularExpression(QStringLiteral("^VALORSOCIETARIO$"), QRegularExpression::CaseInsensitiveOption)));
+    EXPECT_EQ(grade.Grade()->model()->headerData(coluna, Qt::Horizontal).toString().toStdString(),
+              QString(societario + QLatin1Char('/') + justo).toStdString());
 }

@@ -1,10 +1,13 @@
 #include "TVexaServicosBaixa.h"
 
 #include "ErroServico.h"
+#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TnPowerParam.h"
+#include "TnDMConexao.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaLeituraEncargos.h"
 #include "VexaMovimentoBanco.h"
 
@@ -62,9 +65,19 @@ IBaixaInfo TBaixaFactory::npqPowerParamToBaixaInfo(const TnPowerParam *painel)
     return info;
 }
 
+void TVexaServicosBaixa::VerificarContabilizacao(int codigoEmpresa, qint64 codigoBem, const QDate &data)
+{
+    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, data, {.Bens = {codigoBem}},
+                                           QStringLiteral("Não é possível realizar a baixa pois existem períodos "
+                                                          "contabilizados na data da baixa ou após a mesma!"));
+}
+
 qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai)
 {
     TnTransacao transacao;
+    // The company's charges first: a posting run either waits for the
+    // write-off or has its months seen by the check below.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), info.CodigoEmpresa);
     const TBemMovimento bem = CarregarBem(codigoBem, info.CodigoEmpresa);
     if (SituacaoBaixada(bem.Situacao))
         throw ErroServico(QStringLiteral("O bem já se encontra baixado!"));
@@ -82,6 +95,7 @@ qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info
         throw ErroServico(QStringLiteral("A sumária da baixa deve ser informada."));
     if (info.Sumaria.size() > TamanhoSumariaBaixa)
         throw ErroServico(QStringLiteral("A sumária da baixa deve ter no máximo 100 caracteres."));
+    VerificarContabilizacao(bem.CodigoEmpresa, codigoBem, data);
 
     const std::vector<TAlocacaoMovimento> alocacoes = AlocacoesAtuais(codigoBem);
     if (alocacoes.empty())

@@ -59,7 +59,13 @@ class TVexaServicosBaixa {
 public:
     // Writes the asset off; `chaveLctoFisSai` > 0 links the documents of that
     // outgoing fiscal entry of the company. Gives the operation number.
+    // It takes the company's charge lock first and refuses a date in or before
+    // a posted month of a branch of the asset's allocations (VerificarContabilizacao).
     static qint64 EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai);
+    // Refuses a write-off dated in or before a posted period of a branch of the
+    // asset's allocations held then (ErroServico): no write-off stands that its
+    // cancellation could not undo, and no posted month changes.
+    static void VerificarContabilizacao(int codigoEmpresa, qint64 codigoBem, const QDate &data);
     // Undoes the asset's write-off operation.
     static void CancelarBaixa(qint64 codigoBem, qint64 codigoControleOperacao);
     // What the cancellation changes: the allocations the operation wrote off.
