@@ -8,6 +8,7 @@
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "TLeitorSQL.h"
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
@@ -18,6 +19,7 @@
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaDCPATCFGBEM_U.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <QKeyCombination>
 
@@ -37,6 +39,32 @@ double Base(const QString &sql, qint64 bem)
     return r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toDouble();
 }
 
+// The last day the asset's rows change what it holds (a configuration starts,
+// an allocation starts or ends, a write-off): the query lists every charge of
+// the asset, through the end of its life, and sets them against the value its
+// books hold once all of that is in effect. None for an asset merged into
+// another (its allocations stay as they were, the ledgers take it out at the
+// merge) or with no such row.
+QDate FimDoRegistro(qint64 bem)
+{
+    QDate fim;
+    for (TLeitorSQL l(
+             QStringLiteral("select max(D) from (select max(DATAINICIAL) as D from PATCFGBEM where CODIGOBEM = "
+                            ":B union all select max(DATAINICIAL) from PATBEMCONTACONTABIL where CODIGOBEM = :B "
+                            "union all select max(DATAFINAL) from PATBEMCONTACONTABIL where CODIGOBEM = :B "
+                            "union all select max(X.DATABAIXA) from PATBAIXABEMCONTACONTABIL X join "
+                            "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = X.CODIGOBEMCONTACONTABIL "
+                            "where A.CODIGOBEM = :B) R where exists (select 1 from PATBEM where CODIGOBEM = :B "
+                            "and coalesce(SITUACAO, 0) <> 3)"),
+             QVariantMap{{QStringLiteral("B"), bem}});
+         l.Proxima();)
+        fim = l.Data(0);
+    return fim;
+}
+
+// The corporate and fair-value statement: the value of the book's newest
+// configuration less the write-offs' values. It stands for a merged asset and
+// for one whose allocations hold no configuration of the book.
 QString BaseSocietaria(int tipoConfiguracao)
 {
     return QStringLiteral(
@@ -216,8 +244,18 @@ void TVexaDPConsultaEncargosBem::Executar()
                        "PATBAIXABEMContacontabil B on B.CODIGOBEMContacontabil = P.CODIGOBEMContacontabil where "
                        "P.CODIGOBEM = PB.CODIGOBEM)from patbem PB where PB.CODIGOBEM = :pCodigoBem"),
         bem);
-    FValorTotalBemSocietario = Base(BaseSocietaria(1), bem);
-    FValorTotalValorJusto = Base(BaseSocietaria(2), bem);
+    // A corporate or fair-value book holds its configuration's value (the whole
+    // asset's) less what the write-offs took of it, as the ledgers and the
+    // charge engine read it.
+    const QDate fim = FimDoRegistro(bem);
+    const auto baseDoLivro = [&](int tipoConfiguracao) {
+        if (fim.isValid())
+            if (const auto livro = VexaValorLivroAlocacao::LivroDoBemEm(bem, tipoConfiguracao, fim); livro.Existe)
+                return livro.Valor;
+        return Base(BaseSocietaria(tipoConfiguracao), bem);
+    };
+    FValorTotalBemSocietario = baseDoLivro(1);
+    FValorTotalValorJusto = baseDoLivro(2);
 
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select CODIGOEMPRESA, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, "

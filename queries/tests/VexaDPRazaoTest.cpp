@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -1860,6 +1861,57 @@ TEST_F(RazaoConciliacao, ConfiguracaoDepoisDeBaixaFechaNoResidual)
     EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(m[0].toDouble(), 0, 'f', 2).arg(m[1].toDouble(), 0, 'f', 2)
                   .arg(m[2].toDouble(), 0, 'f', 2).toStdString(),
               "3000.00 3000.00 1375.00");
+}
+
+// Assets 501 and 502 once their schedules have ended (31/12/2040): per book, the
+// per-asset charges query's totals (what the book holds, what it appropriated,
+// the balance left) are the comparison's value, depreciation and residual, as
+// the ledger closes with them; 501's corporate book holds 3,000.00 of its
+// 4,500.00, not 4,500.00 less the 1,000.00 the sale took of the fiscal value.
+TEST_F(RazaoConciliacao, EncargosDoBemIgualAoComparativo)
+{
+    QString erro;
+    const QStringList linhas = LinhasDoComparativo(D(31, 12, 2040), QStringLiteral("501..502"), QString(), erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    // Per asset number and book, value/depreciation/residual summed over its rows.
+    std::map<QString, std::array<double, 9>> somas;
+    for (const QString &linha : linhas) {
+        auto &s = somas[linha.section(QLatin1Char(' '), 0, 0)];
+        const QStringList livros = linha.section(QStringLiteral(": "), 1).split(QStringLiteral(" | "));
+        for (int k = 0; k < 9; ++k)
+            s[size_t(k)] += livros.value(k / 3).section(QLatin1Char('/'), k % 3, k % 3).toDouble();
+    }
+    const auto texto = [](const std::array<double, 9> &v) {
+        QStringList livros;
+        for (int livro = 0; livro < 3; ++livro)
+            livros << QStringLiteral("%1/%2/%3")
+                          .arg(v[size_t(3 * livro)], 0, 'f', 2)
+                          .arg(v[size_t(3 * livro + 1)], 0, 'f', 2)
+                          .arg(v[size_t(3 * livro + 2)], 0, 'f', 2);
+        return livros.join(QStringLiteral(" | "));
+    };
+    QStringList doComparativo, daConsulta;
+    for (const auto &[numero, v] : somas)
+        doComparativo << numero + QStringLiteral(": ") + texto(v);
+    for (const qint64 bem : {501, 502}) {
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPConsultaEncargosBem"),
+                                                                        {{"pCodigoBem", QString::number(bem)}});
+        ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+        auto *dm = qobject_cast<TnDMPowerParam *>(r.Dm.get());
+        // Base (0), appropriated (1) and balance (2) of each book.
+        std::array<double, 9> v{};
+        int livro = 0;
+        for (const char *nome : {"cdsTotContaContabil", "cdsTotContaContabilSocientario", "cdsTotContaValorJusto"}) {
+            auto *totais = qobject_cast<TnClientDataSet *>(dm->Objetos(QLatin1String(nome)));
+            ASSERT_TRUE(totais) << nome;
+            for (totais->First(); !totais->Eof(); totais->Next())
+                v[size_t(3 * livro + totais->FieldByName(QStringLiteral("TipoTotal"))->AsInteger())] =
+                    totais->FieldByName(QStringLiteral("ValorTotal"))->AsFloat();
+            ++livro;
+        }
+        daConsulta << QString::number(bem) + QStringLiteral(": ") + texto(v);
+    }
+    EXPECT_EQ(daConsulta.join(QLatin1Char('\n')).toStdString(), doComparativo.join(QLatin1Char('\n')).toStdString());
 }
 
 // In every book and period: per branch and account, the acquisitions query's

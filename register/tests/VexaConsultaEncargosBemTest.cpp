@@ -4,12 +4,14 @@
 #include "Nmodos.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "TVexaServicos.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
+#include "TnTransacao.h"
 #include "VexaDPCfgBemUnidadeProduzida_U.h"
 #include "VexaDPConsultaEncargosBem_U.h"
 #include "VexaTestBens.h"
@@ -146,6 +148,43 @@ TEST_F(EncargosBem, TotaisPorLivro)
     EXPECT_TRUE(c->LivroVisivel(1));
     EXPECT_TRUE(c->Detalhe(1)->IsEmpty());
     EXPECT_EQ(Totais(c, 1), QStringLiteral("800.00/800.00"));
+}
+
+// A corporate and a fair-value book worth more than the fiscal one, a third of
+// the asset sold: each book holds its value less the third, as the ledgers value
+// it, and the charges the engine writes reach that less the residual value the
+// book keeps of it. Asset 10: 3,000.00 bought 01/01/2025, fiscal 10 %, corporate
+// 4,500.00 less 300.00 residual and fair value 6,000.00 over 60 months; 1,000.00
+// sold on 20/04/2025. A merged source (asset 11: 1,000.00, corporate 1,500.00,
+// 200.00 sold before the merge, no charges), which the ledgers take out at the
+// merge, keeps its newest configuration's value less the write-offs' values.
+TEST_F(EncargosBem, LivrosDepoisDeVendaParcial)
+{
+    Bem(10, 3000, 0, D(1, 1, 2025));
+    Cfg(101, 10, 1, 1, 0, D(1, 1, 2025));
+    Cfg(102, 10, 2, 1, 4500, D(1, 1, 2025));
+    Cfg(103, 10, 2, 2, 6000, D(1, 1, 2025));
+    Bem(11, 1000, 3);
+    Cfg(111, 11, 2, 1, 1500, D(1, 2, 2025));
+    Sql("update PATCFGBEM set VALORRESIDUAL = 300 where CODIGOCFGBEM = 102");
+    Sql("insert into PATCONTROLEOPERACAO (CODIGOCONTROLEOPERACAO, DATAOPERACAO) values (1, :D)", {D(20, 4, 2025)});
+    for (const auto &[alocacao, valor] : {std::pair{10, 1000}, std::pair{11, 200}})
+        Sql("insert into PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, CODIGOBEMCONTACONTABIL, DATABAIXA, "
+            "QUANTIDADE, VALOR, TIPOBAIXA, SUMARIABAIXA, CODIGOCONTROLEBAIXA) "
+            "values (:K, :A, :D, 0, :V, 3, 'Venda', 1)",
+            {alocacao, alocacao, D(20, 4, 2025), valor});
+    {
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(10, QDate());
+        t.Commit();
+    }
+    TVexaDPConsultaEncargosBem *c = Consultar(10);
+    EXPECT_EQ(QStringLiteral("%1 | %2 | %3").arg(Totais(c, 0), Totais(c, 1), Totais(c, 2)).toStdString(),
+              "2000.00/2000.00/0.00 | 3000.00/2800.00/200.00 | 4000.00/4000.00/0.00");
+
+    FRespostas.Esperar(QStringLiteral("O bem não possui encargos"), 0);
+    c = Consultar(11);
+    EXPECT_EQ(Totais(c, 1).toStdString(), "1300.00/1300.00");
 }
 
 TEST_F(EncargosBem, RecalculoPeloClienteWeb)
