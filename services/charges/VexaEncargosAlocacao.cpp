@@ -37,6 +37,7 @@ TRepartidor::TRepartidor(const QVariantMap &valores, const QDate &ate, const QSt
         a.Lugar = {l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), l.Inteiro(5), l.Inteiro(6)};
         a.Origem = l.Inteiro(1);
         a.Alocacao.Codigo = l.Inteiro(0);
+        a.Alocacao.Lugar = a.Lugar;
         a.Alocacao.Inicio = l.Data(7);
         a.Alocacao.Fim = l.Data(8);
         a.Alocacao.Valor = l.Real(9);
@@ -97,6 +98,16 @@ std::pair<double, double> TRepartidor::Restante(const TAlocacao &a, const QDate 
     return r;
 }
 
+bool TRepartidor::Mantida(const TAlocacao &a, const QDate &fim) const
+{
+    if (!VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim))
+        return false;
+    if (std::none_of(a.Baixas.begin(), a.Baixas.end(), [&fim](const TBaixa &b) { return b.Data <= fim; }))
+        return true;
+    const auto [valor, quantidade] = Restante(a, fim, true);
+    return a.Valor > 0 ? valor >= 0.005 : quantidade > 0;
+}
+
 void TRepartidor::Repartir(double valor, const std::vector<double> &pesos, std::vector<double> &partes)
 {
     partes.assign(pesos.size(), 0.0);
@@ -137,13 +148,13 @@ void TRepartidor::Saldo(const TLugar &lugar, double saldo, const QDate &fim, std
     // Mostly one allocation in a place.
     if (ate - de == 1) {
         const TAlocacao &a = FAlocacoes[size_t(de)];
-        if (VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim))
+        if (Mantida(a, fim))
             partes.push_back({a.Codigo, saldo});
         return;
     }
     std::vector<int> mantidas;
     for (int i = de; i < ate; ++i)
-        if (VexaAlocacaoMantida::Mantida(FAlocacoes[size_t(i)].Inicio, FAlocacoes[size_t(i)].Fim, fim))
+        if (Mantida(FAlocacoes[size_t(i)], fim))
             mantidas.push_back(i);
     std::vector<double> valores;
     PorValores(mantidas, saldo, fim, true, valores);
@@ -156,7 +167,10 @@ void TRepartidor::Levar(int indice, double valor, const QDate &fim, std::vector<
 {
     const TAlocacao &a = FAlocacoes[size_t(indice)];
     if (VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim)) {
-        partes.push_back({a.Codigo, valor});
+        if (Mantida(a, fim))
+            partes.push_back({a.Codigo, valor});
+        else if (!AoBem(indice, valor, fim, partes))
+            semDono += valor;
         return;
     }
     if (a.Seguintes.empty() || profundidade > ProfundidadeMaxima) {
@@ -179,6 +193,42 @@ void TRepartidor::Levar(int indice, double valor, const QDate &fim, std::vector<
     Repartir(valor, somaValores > 0 ? valores : quantidades, divididos);
     for (size_t k = 0; k < a.Seguintes.size(); ++k)
         Levar(a.Seguintes[k], divididos[k], fim, partes, semDono, profundidade + 1);
+}
+
+bool TRepartidor::AoBem(int indice, double valor, const QDate &fim, std::vector<TParte> &partes) const
+{
+    // The asset's allocations come together (FAlocacoes is in place order).
+    const TLugar &lugar = FAlocacoes[size_t(indice)].Lugar;
+    int de = indice, ate = indice + 1;
+    while (de > 0 && FAlocacoes[size_t(de - 1)].Lugar[0] == lugar[0])
+        --de;
+    while (ate < int(FAlocacoes.size()) && FAlocacoes[size_t(ate)].Lugar[0] == lugar[0])
+        ++ate;
+    // 2: the same place, 1: the same branch and ledger account, 0: the asset.
+    const auto proximidade = [&lugar](const TLugar &l) {
+        return l == lugar ? 2 : l[1] == lugar[1] && l[2] == lugar[2] ? 1 : 0;
+    };
+    std::vector<int> proximas;
+    int maior = -1;
+    for (int i = de; i < ate; ++i) {
+        const TAlocacao &a = FAlocacoes[size_t(i)];
+        if (i == indice || !Mantida(a, fim))
+            continue;
+        const int p = proximidade(a.Lugar);
+        if (p > maior) {
+            maior = p;
+            proximas.clear();
+        }
+        if (p == maior)
+            proximas.push_back(i);
+    }
+    if (proximas.empty())
+        return false;
+    std::vector<double> valores;
+    PorValores(proximas, valor, fim, true, valores);
+    for (size_t k = 0; k < proximas.size(); ++k)
+        partes.push_back({FAlocacoes[size_t(proximas[k])].Codigo, valores[k]});
+    return true;
 }
 
 void TRepartidor::DoPeriodo(const TLugar &lugar, const QDate &dia, double valor, const QDate &fim,

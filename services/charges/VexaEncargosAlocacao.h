@@ -16,7 +16,13 @@
 //   that an asset moved in the period keeps what it took before the move, as
 //   the ledgers count it. A charge of a place no allocation held on its day,
 //   or of allocations that no allocation held at the period's end continues,
-//   belongs to those holding the place then.
+//   belongs to those holding the place then;
+// - an allocation that its write-offs emptied holds nothing, whatever its
+//   dates say: what it took goes on to the allocations of its asset held at
+//   the period's end, those of its place first, then those of its branch and
+//   ledger account, then any, shared by their values then, as what the sold
+//   part of an allocation took stays with what is left of it; so an asset's
+//   charges stay on the rows that show it while any part of it is held.
 // An allocation's value on a day is its VALOR less what its write-offs took
 // before that day (for a balance at the end of a day: up to it); by QUANTIDADE,
 // less what was written off, when those values add up to 0; in equal parts when
@@ -72,6 +78,7 @@ private:
     };
     struct TAlocacao {
         qint64 Codigo = 0;
+        TLugar Lugar{};
         QDate Inicio, Fim;
         double Valor = 0, Quantidade = 0;
         std::vector<TBaixa> Baixas;
@@ -91,6 +98,8 @@ private:
     // Value and quantity left of an allocation by the write-offs before `dia`
     // (`incluindo`: up to it).
     std::pair<double, double> Restante(const TAlocacao &a, const QDate &dia, bool incluindo) const;
+    // Held at the end of `fim`: by its dates, and not emptied by its write-offs.
+    bool Mantida(const TAlocacao &a, const QDate &fim) const;
     // Shares `valor` among the allocations `indices` by what is left of them on `dia`.
     void PorValores(const std::vector<int> &indices, double valor, const QDate &dia, bool incluindo,
                     std::vector<double> &partes) const;
@@ -99,6 +108,9 @@ private:
     // added to `semDono`.
     void Levar(int indice, double valor, const QDate &fim, std::vector<TParte> &partes, double &semDono,
                int profundidade) const;
+    // Gives `valor` of the emptied allocation `indice` to the nearest allocations of
+    // its asset held at the end of `fim`; false when none is.
+    bool AoBem(int indice, double valor, const QDate &fim, std::vector<TParte> &partes) const;
 };
 
 } // namespace VexaEncargosAlocacao
