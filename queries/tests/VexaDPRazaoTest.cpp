@@ -882,8 +882,9 @@ void InserirAlocacoesGemeas()
 // 2,000.00, its twin allocations in one place, account 200, cc 20, location 6:
 // 12 units (1,200.00, allocation 603) and 8 (800.00, 604). On 10/03/2026 all of
 // 601 and all of 603 are sold. The charges as the charge engine writes them
-// (each book its multiple of the fiscal figures): March split at the sale,
-// which takes what the units sold took.
+// (each book its multiple of the fiscal figures), one row per allocation a
+// month, the month of an allocation sold ending on the sale, which takes what
+// it took.
 void InserirVendasQueEsvaziamAlocacoes()
 {
     const QDate compra = D(2, 1, 2026), venda = D(10, 3, 2026);
@@ -907,26 +908,25 @@ void InserirVendasQueEsvaziamAlocacoes()
             bem.Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", 1}, {"CONTACTB", a[1]}, {"CODIGOCENTROCUSTO", a[2]},
                                              {"CODIGOLOCALFISICO", a[3]}, {"DATAINICIAL", compra},
                                              {"QUANTIDADE", a[4]}, {"VALOR", a[5]}, {"VALORSOCIETARIO", a[5]}});
-        // place (account, cc, location); January, February, March up to the sale,
-        // what the sale took, March after it
-        const std::tuple<int, int, int, double, double, double, double> lugares[] = {
-            {100, 10, 5, 6.0, 2.0, 14.0, 0.0}, {100, 20, 6, 4.0, 4.0, 0.0, 0.0}, {200, 20, 6, 20.0, 6.0, 27.6, 5.6}};
+        // Per allocation (account, cc, location): January, February, March (up to
+        // the sale for the one sold) and what the sale took.
+        const std::tuple<int, int, int, double, double, double> linhas[] = {
+            {100, 10, 5, 6.0, 2.0, 14.0}, {100, 20, 6, 4.0, 4.0, 0.0}, {200, 20, 6, 12.0, 3.6, 27.6}, {200, 20, 6, 8.0, 8.0, 0.0}};
         for (const auto &[metodo, tipo, fator] : livros)
-            for (const auto &[conta, centro, local, mes, ateAVenda, vendido, depois] : lugares) {
+            for (const auto &[conta, centro, local, mes, marco, vendido] : linhas) {
                 if ((conta == 200) != (codigo == 602))
                     continue;
                 const auto encargo = [&](const QDate &de, const QDate &ate, double v, int tipoEncargo) {
-                    if (v != 0.0)
-                        bem.Encargo(++encargos, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
-                                                 {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", de}, {"DATAFINAL", ate},
-                                                 {"VALOR", v * fator}, {"TIPOENCARGO", tipoEncargo},
-                                                 {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}});
+                    bem.Encargo(++encargos, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                             {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", de}, {"DATAFINAL", ate},
+                                             {"VALOR", v * fator}, {"TIPOENCARGO", tipoEncargo},
+                                             {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}});
                 };
                 encargo(compra, D(31, 1, 2026), mes, 1);
                 encargo(D(1, 2, 2026), D(28, 2, 2026), mes, 1);
-                encargo(D(1, 3, 2026), vendido != 0.0 ? venda : D(31, 3, 2026), ateAVenda, 1);
-                encargo(venda, venda, vendido, 3);
-                encargo(venda.addDays(1), D(31, 3, 2026), depois, 1);
+                encargo(D(1, 3, 2026), vendido != 0.0 ? venda : D(31, 3, 2026), marco, 1);
+                if (vendido != 0.0)
+                    encargo(venda, venda, vendido, 3);
             }
     }
     Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}, {{601, venda}, {602, venda}});
@@ -2085,6 +2085,58 @@ TEST_F(RazaoConciliacao, VendaQueEsvaziaAlocacaoFicaNasLinhas)
             }
             const char livro[] = {char(forma[0] - 1), 0};
             EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(EncargosDoPeriodoDoRazao(livro, inicio, fim)).toStdString());
+        }
+}
+
+// The movement report over the same sales (assets 601 and 602), in every book,
+// over the quarter and over March: each row foots and per branch and account
+// the rows add up to the ledger's movements (ConferirMovimentacao); each
+// allocation closes with what the general list leaves of it (its residual), the
+// one the sale emptied at 0 (which the list does not show; a row that would
+// close below 0 shows 0 and does not foot).
+TEST_F(RazaoConciliacao, MovimentacaoDaVendaQueEsvaziaAlocacao)
+{
+    const QString dma = QStringLiteral("dd/MM/yyyy");
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : {std::pair{D(1, 1, 2026), D(31, 3, 2026)}, std::pair{D(1, 3, 2026), D(31, 3, 2026)}}) {
+            ConferirMovimentacao(livro, inicio, fim);
+            SCOPED_TRACE(QStringLiteral("livro %1 %2").arg(QLatin1String(livro), inicio.toString(Qt::ISODate)).toStdString());
+            // Per asset, its allocations' closings other than 0, sorted.
+            std::map<qint64, QStringList> doRelatorio, daLista;
+            Nprocesso::TExecucaoPorNome mov;
+            TnClientDataSet *dados = RodarMovimentacao(livro, inicio.toString(dma), fim.toString(dma), QString(), mov);
+            ASSERT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
+            for (dados->First(); !dados->Eof(); dados->Next()) {
+                const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+                const qint64 bem = qint64(f("CODIGOBEM"));
+                const bool movimento = !dados->FieldByName(QStringLiteral("DEPRECIACAO_TOTALIZAR"))->IsNull();
+                const double fechamento = f(movimento ? "SALDOFINAL_TOTALIZAR" : "SALDOFINAL");
+                if ((bem == 601 || bem == 602) && qAbs(fechamento) >= 0.005)
+                    doRelatorio[bem] << QString::number(fechamento, 'f', 2);
+            }
+            const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
+                {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio.toString(dma)}, {"pDataFinal", fim.toString(dma)},
+                 {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2099"},
+                 {"pFormaDeprec", QLatin1String(livro)}, {"pModelo", "0"}, {"pRelacionarContaCtb", "0"},
+                 {"pCodigoBem", "601..602"}});
+            auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
+            ASSERT_TRUE(lista.Status == 0 && relacao) << QString(lista.Erro + lista.Mensagens).toStdString();
+            TnClientDataSet *l = relacao->nClientDataSet;
+            for (l->First(); !l->Eof(); l->Next())
+                if (l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger() == 3
+                    && !l->FieldByName(QStringLiteral("EhTotalBem"))->AsBoolean())
+                    daLista[qint64(l->FieldByName(QStringLiteral("CODIGOBEM"))->AsFloat())]
+                        << QString::number(l->FieldByName(QStringLiteral("VALRESIDUAL"))->AsFloat(), 'f', 2);
+            const auto texto = [](std::map<qint64, QStringList> &m) {
+                QString r;
+                for (auto &[bem, fechamentos] : m) {
+                    fechamentos.sort();
+                    r += QStringLiteral("%1: %2\n").arg(bem).arg(fechamentos.join(QLatin1Char(' ')));
+                }
+                return r.toStdString();
+            };
+            EXPECT_EQ(texto(doRelatorio), texto(daLista));
         }
 }
 

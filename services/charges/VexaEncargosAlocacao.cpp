@@ -231,6 +231,126 @@ bool TRepartidor::AoBem(int indice, double valor, const QDate &fim, std::vector<
     return true;
 }
 
+std::vector<int> TRepartidor::NoDia(int de, int ate, const QDate &dia) const
+{
+    std::vector<int> donos;
+    for (int i = de; i < ate; ++i) {
+        const TAlocacao &a = FAlocacoes[size_t(i)];
+        if ((!a.Inicio.isValid() || a.Inicio <= dia) && (!a.Fim.isValid() || a.Fim >= dia))
+            donos.push_back(i);
+    }
+    return donos;
+}
+
+void TRepartidor::DoDia(int de, int ate, const TEncargoDoLugar &e, std::vector<TParte> &partes) const
+{
+    std::vector<int> nomeadas;
+    std::vector<double> pesos, valores;
+    for (int i = de; i < ate; ++i) {
+        const TAlocacao &a = FAlocacoes[size_t(i)];
+        double peso = -1;
+        if (e.Tipo == 5 || e.Tipo == 6) {
+            if (e.Tipo == 5 && a.Inicio == e.Dia.addDays(1))
+                peso = a.Valor;
+        } else if (e.Tipo == 4) {
+            if (a.Fim == e.Dia)
+                peso = std::max(Restante(a, e.Dia, true).first, 0.0);
+        } else {
+            for (const TBaixa &b : a.Baixas)
+                if (b.Data == e.Dia)
+                    peso = std::max(peso, 0.0) + b.Valor;
+        }
+        if (peso >= 0) {
+            nomeadas.push_back(i);
+            pesos.push_back(peso);
+        }
+    }
+    if (!nomeadas.empty()) {
+        Repartir(e.Valor, pesos, valores);
+    } else {
+        nomeadas = NoDia(de, ate, e.Dia);
+        PorValores(nomeadas, e.Valor, e.Dia, false, valores);
+    }
+    for (size_t k = 0; k < nomeadas.size(); ++k)
+        partes.push_back({FAlocacoes[size_t(nomeadas[k])].Codigo, valores[k]});
+}
+
+void TRepartidor::DoTrecho(const TLugar &lugar, double saldo, const QDate &vespera,
+                           const std::vector<TEncargoDoLugar> &encargos, std::vector<TParte> &abertura,
+                           std::vector<std::vector<TParte>> &partes) const
+{
+    abertura.clear();
+    partes.assign(encargos.size(), {});
+    const auto it = FLugares.find(lugar);
+    if (it == FLugares.end())
+        return;
+    const auto [de, ate] = it->second;
+    Saldo(lugar, saldo, vespera, abertura);
+    // What each allocation holds of the place's balance as the days go.
+    std::unordered_map<qint64, double> tem;
+    for (const TParte &p : abertura)
+        tem[p.Alocacao] += p.Valor;
+    double doLugar = saldo;
+    std::vector<size_t> ordem(encargos.size());
+    std::iota(ordem.begin(), ordem.end(), size_t(0));
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&encargos](size_t a, size_t b) { return encargos[a].Dia < encargos[b].Dia; });
+    std::vector<TParte> alvo;
+    std::vector<size_t> doMes;
+    for (size_t k = 0; k < ordem.size();) {
+        const QDate &dia = encargos[ordem[k]].Dia;
+        doMes.clear();
+        double mes = 0;
+        for (; k < ordem.size() && encargos[ordem[k]].Dia == dia; ++k) {
+            const size_t i = ordem[k];
+            const TEncargoDoLugar &e = encargos[i];
+            const double sinal = e.Tipo == 1 || e.Tipo == 5 || e.Tipo == 6 ? 1.0 : -1.0;
+            doLugar += sinal * e.Valor;
+            if (e.Tipo == 1) {
+                doMes.push_back(i);
+                mes += e.Valor;
+                continue;
+            }
+            DoDia(de, ate, e, partes[i]);
+            for (const TParte &p : partes[i])
+                tem[p.Alocacao] += sinal * p.Valor;
+        }
+        if (doMes.empty())
+            continue;
+        // The month's charges of the day bring each allocation to its part of
+        // the balance at the day's end.
+        Saldo(lugar, Nutil::RoundValor(doLugar, 2), dia, alvo);
+        std::vector<qint64> alocacoes;
+        std::vector<double> pesos;
+        if (!alvo.empty()) {
+            std::unordered_map<qint64, double> falta;
+            for (const auto &[alocacao, valor] : tem)
+                falta[alocacao] -= valor;
+            for (const TParte &p : alvo)
+                falta[p.Alocacao] += p.Valor;
+            for (const auto &[alocacao, valor] : falta)
+                alocacoes.push_back(alocacao);
+            std::sort(alocacoes.begin(), alocacoes.end());
+            for (const qint64 a : alocacoes)
+                pesos.push_back(falta.at(a));
+        } else {
+            const std::vector<int> donos = NoDia(de, ate, dia);
+            PorValores(donos, mes, dia, false, pesos);
+            for (const int i : donos)
+                alocacoes.push_back(FAlocacoes[size_t(i)].Codigo);
+        }
+        std::vector<double> valores;
+        for (const size_t i : doMes) {
+            Repartir(encargos[i].Valor, pesos, valores);
+            for (size_t j = 0; j < alocacoes.size(); ++j)
+                if (valores[j] != 0) {
+                    partes[i].push_back({alocacoes[j], valores[j]});
+                    tem[alocacoes[j]] += valores[j];
+                }
+        }
+    }
+}
+
 void TRepartidor::DoPeriodo(const TLugar &lugar, const QDate &dia, double valor, const QDate &fim,
                             std::vector<TParte> &partes) const
 {
@@ -239,22 +359,16 @@ void TRepartidor::DoPeriodo(const TLugar &lugar, const QDate &dia, double valor,
     if (it == FLugares.end())
         return;
     const auto [de, ate] = it->second;
-    const auto cobre = [&dia](const TAlocacao &a) {
-        return (!a.Inicio.isValid() || a.Inicio <= dia) && (!a.Fim.isValid() || a.Fim >= dia);
-    };
     // What no allocation held on the day, or what went to one that left
     // nothing held at `fim`, goes to the place's allocations then.
     double semDono = 0;
     if (ate - de == 1) {
-        if (cobre(FAlocacoes[size_t(de)]))
+        if (!NoDia(de, ate, dia).empty())
             Levar(de, valor, fim, partes, semDono, 0);
         else
             semDono = valor;
     } else {
-        std::vector<int> donos;
-        for (int i = de; i < ate; ++i)
-            if (cobre(FAlocacoes[size_t(i)]))
-                donos.push_back(i);
+        const std::vector<int> donos = NoDia(de, ate, dia);
         if (donos.empty()) {
             semDono = valor;
         } else {

@@ -2,7 +2,8 @@
 // follow it down its transfers, shared among what continues it by VALOR, and
 // the allocations of one place share by what their write-offs left of them, in
 // cents, the last by code taking the remainder; what an allocation emptied by
-// its write-offs took goes to its asset's nearest allocations held.
+// its write-offs took goes to its asset's nearest allocations held; day by
+// day, an allocation a sale empties takes what left with it.
 
 #include "VexaEncargosAlocacao.h"
 #include "VexaTestBens.h"
@@ -71,6 +72,12 @@ TEST_F(EncargosAlocacao, PartesPorAlocacao)
         {"an emptied allocation holds no balance", false, 2, 600, QDate(), D(20, 3, 2025), 10.0, ""},
     };
     std::vector<VexaEncargosAlocacao::TParte> partes;
+    const auto texto = [](const std::vector<VexaEncargosAlocacao::TParte> &partes) {
+        QStringList t;
+        for (const VexaEncargosAlocacao::TParte &p : partes)
+            t << QStringLiteral("%1:%2").arg(p.Alocacao).arg(p.Valor);
+        return t.join(QLatin1Char(' ')).toStdString();
+    };
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.Nome);
         const VexaEncargosAlocacao::TLugar lugar{c.Bem, 1, c.Conta, 0, 0};
@@ -78,11 +85,20 @@ TEST_F(EncargosAlocacao, PartesPorAlocacao)
             repartidor.DoPeriodo(lugar, c.Dia, c.Valor, c.Fim, partes);
         else
             repartidor.Saldo(lugar, c.Valor, c.Fim, partes);
-        QStringList texto;
-        for (const VexaEncargosAlocacao::TParte &p : partes)
-            texto << QStringLiteral("%1:%2").arg(p.Alocacao).arg(p.Valor);
-        EXPECT_EQ(texto.join(QLatin1Char(' ')).toStdString(), c.Partes);
+        EXPECT_EQ(texto(partes), c.Partes);
     }
+    // Day by day over March, account 500 (40.00 at the end of February): the
+    // sale takes what 6 took, 13.00, and 6's month up to it (3.00) is what
+    // brings it there; 7's month is its own.
+    std::vector<std::vector<VexaEncargosAlocacao::TParte>> doTrecho;
+    repartidor.DoTrecho({2, 1, 500, 0, 0}, 40.0, D(28, 2, 2025),
+                        {{1, D(31, 3, 2025), 9.0}, {1, D(20, 3, 2025), 3.0}, {3, D(20, 3, 2025), 13.0}}, partes,
+                        doTrecho);
+    EXPECT_EQ(texto(partes), "6:10 7:30");
+    ASSERT_EQ(doTrecho.size(), 3u);
+    EXPECT_EQ(texto(doTrecho[0]), "7:9");
+    EXPECT_EQ(texto(doTrecho[1]), "6:3");
+    EXPECT_EQ(texto(doTrecho[2]), "6:13");
 }
 
 } // namespace
