@@ -488,7 +488,8 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
         if (FBens.contains(r.Inteiro(0)))
             emVigor[r.Inteiro(0)].push_back({r.Inteiro(6), r.Nulo(9) ? 0 : r.Inteiro(9), r.Inteiro(6),
                                              {r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}, r.Data(7),
-                                             r.Nulo(8) ? QDate() : r.Data(8), r.Real(3)});
+                                             r.Nulo(8) ? QDate() : r.Data(8), r.Real(3),
+                                             {r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}});
     for (auto &[codigo, alocacoes] : emVigor) {
         TBem &b = FBens.at(codigo);
         for (const TAlocacao &a : alocacoes)
@@ -513,6 +514,10 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
             }
             a.Linha = atual->Codigo;
         }
+        for (const TAlocacao &a : b.Valores)
+            for (const TAlocacao &outra : b.Valores)
+                if (outra.Linha != a.Linha && outra.Dimensoes == a.Dimensoes)
+                    b.Gemeos.try_emplace(a.Dimensoes);
     }
     // The charges per allocation, read by branch and account from the index that
     // holds them; their cost centre and location, outside it, only for the assets
@@ -550,7 +555,8 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
         TEncargosBem *encargos = nullptr;
         std::pair<qint64, TDimensoes> ultima;
         for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR, C.TIPOENCARGO, C.CODIGOEMPRESA, "
-                                         "C.CODIGOESTAB, C.CONTACTB, %1 from PATENCCONTACONTABIL C where (1 = 1)")
+                                         "C.CODIGOESTAB, C.CONTACTB, %1, C.DATAFINAL from PATENCCONTACONTABIL C where "
+                                         "(1 = 1)")
                               .arg(dimensoes)
                               + livro + bens + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
                               + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL"))
@@ -576,9 +582,18 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
             }
             const int tipo = int(r.Inteiro(3));
             const QDate inicio = VexaAlocacaoMantida::DiaDoEncargo(tipo, r.Data(1));
-            if (inicio >= FParams.pDataInicial && inicio <= FParams.pDataFinal)
-                (tipo == 1 ? encargos->Periodo : tipo == 5 || tipo == 6 ? encargos->Entradas
-                                                                         : encargos->Baixados)[inicio] += r.Real(2);
+            if (inicio < FParams.pDataInicial || inicio > FParams.pDataFinal)
+                continue;
+            (tipo == 1 ? encargos->Periodo : tipo == 5 || tipo == 6 ? encargos->Entradas
+                                                                     : encargos->Baixados)[inicio] += r.Real(2);
+            // A place several lines share keeps its rows one by one: whose each
+            // is goes by the day it ends (a month's charge ending after the
+            // period: by the period's last day).
+            if (!bem->Gemeos.empty())
+                if (const auto gemeo = bem->Gemeos.find(alocacao.second); gemeo != bem->Gemeos.end())
+                    gemeo->second.push_back(
+                        {tipo, std::min(VexaAlocacaoMantida::DiaDoEncargo(tipo, r.Data(9)), FParams.pDataFinal),
+                         r.Real(2), inicio});
         }
     };
     lerEncargos(QString(), false);
@@ -588,145 +603,85 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
             partidos << QString::number(codigo);
     for (qsizetype i = 0; i < partidos.size(); i += 500)
         lerEncargos(QStringLiteral(" and C.CODIGOBEM in (%1)").arg(partidos.mid(i, 500).join(QLatin1Char(','))), true);
-    std::vector<TBem *> variasAlocacoes;
-    for (const auto &[codigo, alocacoes] : emVigor)
-        if (alocacoes.size() > 1)
-            variasAlocacoes.push_back(&FBens.at(codigo));
-    RepartirEncargos(variasAlocacoes);
+    RepartirEncargos();
 }
 
-void TVexaDPMovimentacaoGeral::RepartirEncargos(const std::vector<TBem *> &variasAlocacoes)
+void TVexaDPMovimentacaoGeral::RepartirEncargos()
 {
-    std::unordered_map<qint64, TAlocacao *> gemeas;
-    std::vector<TBem *> bens;
-    for (TBem *b : variasAlocacoes) {
-        const size_t antes = gemeas.size();
-        for (TAlocacao &a : b->Valores)
-            for (const TAlocacao &outra : b->Valores)
-                if (outra.Linha != a.Linha && outra.Dimensoes == a.Dimensoes)
-                    gemeas[a.Codigo] = &a;
-        if (gemeas.size() != antes)
-            bens.push_back(b);
-    }
-    if (gemeas.empty())
-        return;
     QStringList codigos;
-    for (const auto &[codigo, a] : gemeas)
-        codigos << QString::number(codigo);
-    // Each write-off's part of what the allocation held when the period began
-    // (its fiscal value less what write-offs took before).
-    for (qsizetype i = 0; i < codigos.size(); i += 500)
-        for (TLeitorSQL r(QStringLiteral("select B.CODIGOBEMCONTACONTABIL, B.DATABAIXA, B.VALOR, A.VALOR - "
-                                         "COALESCE((select sum(X.VALOR) from PATBAIXABEMCONTACONTABIL X where "
-                                         "X.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and X.DATABAIXA < :I), 0) "
-                                         "from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A on "
-                                         "A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where ")
-                              + PeriodoMov(QStringLiteral("B.DATABAIXA"))
-                              + QStringLiteral(" and B.CODIGOBEMCONTACONTABIL in (%1)")
-                                    .arg(codigos.mid(i, 500).join(QLatin1Char(','))),
-                          QVariantMap{{QStringLiteral("I"), FParams.pDataInicial},
-                                      {QStringLiteral("F"), FParams.pDataFinal}});
-             r.Proxima();)
-            gemeas.at(r.Inteiro(0))->Baixas.push_back({r.Data(1), r.Real(3) > 0 ? r.Real(2) / r.Real(3) : 1.0});
-    for (TBem *b : bens)
-        RepartirEncargos(*b);
+    for (const auto &[codigo, b] : FBens)
+        if (!b.Gemeos.empty())
+            codigos << QString::number(codigo);
+    if (codigos.isEmpty())
+        return;
+    const VexaEncargosAlocacao::TRepartidor repartidor(
+        QVariantMap{{QStringLiteral("E"), FEmpresa}}, FParams.pDataFinal,
+        QStringLiteral("A.CODIGOBEM in (%1)").arg(codigos.join(QLatin1Char(','))));
+    for (auto &[codigo, b] : FBens)
+        if (!b.Gemeos.empty())
+            RepartirEncargos(codigo, b, repartidor);
 }
 
-void TVexaDPMovimentacaoGeral::RepartirEncargos(TBem &bem) const
+void TVexaDPMovimentacaoGeral::RepartirEncargos(qint64 codigo, TBem &bem,
+                                                const VexaEncargosAlocacao::TRepartidor &repartidor) const
 {
     using VexaMovimentacaoGeral::TEncargosBem;
-    using VexaMovimentacaoGeral::TMesesEncargo;
-    for (const auto &[lugar, encargos] : bem.Encargos) {
+    std::vector<VexaEncargosAlocacao::TEncargoDoLugar> doLugar;
+    std::vector<VexaEncargosAlocacao::TParte> abertura;
+    std::vector<std::vector<VexaEncargosAlocacao::TParte>> partes;
+    std::vector<double> pesos, cotas;
+    for (const auto &[lugar, lidos] : bem.Gemeos) {
         std::vector<const TAlocacao *> alocacoes;
         for (const TAlocacao &a : bem.Valores)
             if (a.Dimensoes == lugar)
                 alocacoes.push_back(&a);
-        if (std::all_of(alocacoes.begin(), alocacoes.end(),
-                        [&](const TAlocacao *a) { return a->Linha == alocacoes.front()->Linha; }))
-            continue;
         std::sort(alocacoes.begin(), alocacoes.end(),
                   [](const TAlocacao *a, const TAlocacao *b) { return a->Codigo < b->Codigo; });
-        std::vector<TEncargosBem> partesPorAlocacao(alocacoes.size());
-        std::vector<TEncargosBem *> partes;
-        for (TEncargosBem &e : partesPorAlocacao)
-            partes.push_back(&e);
-        // What an allocation holds at the start of the day, and what write-offs
-        // took of it on the day.
-        const auto retida = [](const TAlocacao &a, const QDate &dia) {
-            double parte = 1;
-            for (const auto &[data, p] : a.Baixas)
-                if (data < dia)
-                    parte -= p;
-            return a.Valor * std::max(0.0, parte);
-        };
-        const auto baixada = [](const TAlocacao &a, const QDate &dia) {
-            double parte = 0;
-            for (const auto &[data, p] : a.Baixas)
-                if (data == dia)
-                    parte += p;
-            return a.Valor * parte;
-        };
-        // A sum among the allocations holding the asset at the end of a day from
-        // `de` to `ate` (all of them when none does), by the weights, in cents as
-        // the lists share a place's charges (VexaEncargosAlocacao).
-        std::vector<std::pair<size_t, double>> donas;
-        std::vector<double> pesos, cotas;
-        const auto repartir = [&](double valor, const QDate &de, const QDate &ate, auto &&peso, auto &&somar) {
-            donas.clear();
-            for (size_t i = 0; i < alocacoes.size(); ++i)
-                if (VexaAlocacaoMantida::MantidaEntre(alocacoes[i]->Inicio, alocacoes[i]->Fim, de, ate))
-                    donas.push_back({i, peso(*alocacoes[i])});
-            if (donas.empty())
-                for (size_t i = 0; i < alocacoes.size(); ++i)
-                    donas.push_back({i, peso(*alocacoes[i])});
-            pesos.clear();
-            for (const auto &[i, p] : donas)
-                pesos.push_back(p);
-            VexaEncargosAlocacao::TRepartidor::Repartir(valor, pesos, cotas);
-            for (size_t k = 0; k < donas.size(); ++k)
-                somar(*partes[donas[k].first], cotas[k]);
-        };
-        // What it had before the period, by what each held when it began.
-        const QDate vespera = FParams.pDataInicial.addDays(-1);
-        repartir(
-            encargos.Anteriores, vespera, vespera, [](const TAlocacao &a) { return a.Valor; },
-            [](TEncargosBem &e, double v) { e.Anteriores += v; });
-        // A day's sum among those holding the asset at the end of it or of the day
-        // before: those `propria` picks when there are any (by `peso`), else all of
-        // them by what each held at the day's start.
-        const auto doDia = [&](const TMesesEncargo &meses, TMesesEncargo TEncargosBem::*membro, auto &&propria,
-                               auto &&peso) {
-            for (const auto &[dia, valor] : meses) {
-                const bool alguma = std::any_of(alocacoes.begin(), alocacoes.end(),
-                                                [&, dia = dia](const TAlocacao *a) { return propria(*a, dia); });
-                repartir(
-                    valor, dia.addDays(-1), dia,
-                    [&, dia = dia](const TAlocacao &a) {
-                        return !alguma ? retida(a, dia) : propria(a, dia) ? peso(a, dia) : 0.0;
-                    },
-                    [membro, dia = dia](TEncargosBem &e, double v) { (e.*membro)[dia] += v; });
+        pesos.clear();
+        for (const TAlocacao *a : alocacoes)
+            pesos.push_back(a->Valor);
+        std::vector<TEncargosBem> porAlocacao(alocacoes.size());
+        // Each part to its allocation; what goes to none of those the report
+        // holds at the place, by their values.
+        const auto dar = [&](double valor, const std::vector<VexaEncargosAlocacao::TParte> &ps, auto &&somar) {
+            double resto = valor;
+            for (const VexaEncargosAlocacao::TParte &p : ps) {
+                const auto a = std::find_if(alocacoes.begin(), alocacoes.end(),
+                                            [&p](const TAlocacao *x) { return x->Codigo == p.Alocacao; });
+                if (a == alocacoes.end())
+                    continue;
+                somar(porAlocacao[size_t(a - alocacoes.begin())], p.Valor);
+                resto -= p.Valor;
             }
+            resto = Nutil::RoundValor(resto, 2);
+            if (resto == 0)
+                return;
+            VexaEncargosAlocacao::TRepartidor::Repartir(resto, pesos, cotas);
+            for (size_t k = 0; k < cotas.size(); ++k)
+                somar(porAlocacao[k], cotas[k]);
         };
-        const auto nenhuma = [](const TAlocacao &, const QDate &) { return false; };
-        // The month's charges.
-        doDia(encargos.Periodo, &TEncargosBem::Periodo, nenhuma, retida);
-        // A transfer's balance (on its transfer's day) with the allocation it
-        // created; an opening balance by what each held.
-        doDia(
-            encargos.Entradas, &TEncargosBem::Entradas,
-            [](const TAlocacao &a, const QDate &dia) { return a.Inicio == dia.addDays(1); }, retida);
-        // What left: with the allocations written off that day, by what they
-        // took, and those a transfer ended that day, by what they held.
-        doDia(
-            encargos.Baixados, &TEncargosBem::Baixados,
-            [&](const TAlocacao &a, const QDate &dia) { return baixada(a, dia) > 0 || a.Fim == dia; },
-            [&](const TAlocacao &a, const QDate &dia) {
-                return baixada(a, dia) + (a.Fim == dia ? retida(a, dia) : 0.0);
-            });
+        // The allocations of a place that several lines share hold it all (its
+        // cost centre and location are theirs).
+        const TDimensoes &real = alocacoes.front()->Lugar;
+        const auto encargos = bem.Encargos.find(lugar);
+        const double anteriores = encargos == bem.Encargos.end() ? 0.0 : Nutil::RoundValor(encargos->second.Anteriores, 2);
+        doLugar.clear();
+        for (const TEncargoGemeo &e : lidos)
+            doLugar.push_back({e.Tipo, e.DiaDono, e.Valor});
+        repartidor.DoTrecho({codigo, real[0], real[1], real[2], real[3]}, anteriores,
+                            FParams.pDataInicial.addDays(-1), doLugar, abertura, partes);
+        dar(anteriores, abertura, [](TEncargosBem &e, double v) { e.Anteriores += v; });
+        for (size_t i = 0; i < lidos.size(); ++i) {
+            const TEncargoGemeo &e = lidos[i];
+            const auto membro = e.Tipo == 1 ? &TEncargosBem::Periodo
+                                : e.Tipo == 5 || e.Tipo == 6 ? &TEncargosBem::Entradas
+                                                             : &TEncargosBem::Baixados;
+            dar(e.Valor, partes[i], [&](TEncargosBem &x, double v) { (x.*membro)[e.Dia] += v; });
+        }
         // Each line takes what its allocations took.
         std::map<qint64, TEncargosBem> linhas;
         for (size_t i = 0; i < alocacoes.size(); ++i)
-            VexaMovimentacaoGeral::Somar(linhas[alocacoes[i]->Linha], *partes[i]);
+            VexaMovimentacaoGeral::Somar(linhas[alocacoes[i]->Linha], porAlocacao[i]);
         for (auto &[linha, e] : linhas)
             bem.EncargosAlocacao[linha] = std::move(e);
     }

@@ -40,6 +40,9 @@
 #include <vector>
 
 class TnClientDataSet;
+namespace VexaEncargosAlocacao {
+class TRepartidor;
+}
 
 namespace VexaMovimentacaoGeral
 {
@@ -210,9 +213,9 @@ private:
     // An allocation's branch, account, cost centre and location.
     using TDimensoes = std::array<qint64, 4>;
     // An allocation in force in the period: its code, dimensions (Dimensoes),
-    // dates and value in the book (less what was written off before the period,
-    // at the configuration in force at its end); where it shares its place, its
-    // write-offs in the period (day and the part of that value each took).
+    // dates, value in the book (less what was written off before the period,
+    // at the configuration in force at its end) and place (branch, account,
+    // cost centre and location, as the charges are kept).
     struct TAlocacao {
         qint64 Codigo = 0;
         // Its origin, and the first allocation of its line at the place: an
@@ -222,7 +225,16 @@ private:
         TDimensoes Dimensoes{};
         QDate Inicio, Fim;
         double Valor = 0;
-        QVarLengthArray<std::pair<QDate, double>, 1> Baixas;
+        TDimensoes Lugar{};
+    };
+    // A charge of the period at a place that several lines share: its kind,
+    // the day it counts on for whose it is (VexaEncargosAlocacao), its value
+    // as kept and the day the report counts it on.
+    struct TEncargoGemeo {
+        int Tipo = 0;
+        QDate DiaDono;
+        double Valor = 0;
+        QDate Dia;
     };
     // An asset of the book: its configuration shown (the latest started by the
     // period's end, else the first), its description, its charges by place
@@ -240,6 +252,9 @@ private:
         QVarLengthArray<std::pair<qint64, TDimensoes>, 2> Alocacoes;
         // The allocations in force in the period.
         QVarLengthArray<TAlocacao, 2> Valores;
+        // The places (Dimensoes) several lines of its allocations hold in the
+        // period, with their charges of the period one by one.
+        std::map<TDimensoes, std::vector<TEncargoGemeo>> Gemeos;
         // The charges of each line of allocations that shares its place with
         // another in the period (RepartirEncargos); the others take their place's.
         std::unordered_map<qint64, VexaMovimentacaoGeral::TEncargosBem> EncargosAlocacao;
@@ -258,15 +273,15 @@ private:
     static qint64 LinhaDe(const TBem &bem, qint64 alocacao);
     // Where several lines of allocations of an asset hold one place in the
     // period (two allocations moved onto it, one that left and one that came
-    // back), each allocation takes the place's charges of the days it holds the
-    // asset there, shared by the value each holds among those holding it
-    // together, and a line the sum of its allocations'; what leaves with a
-    // write-off or a transfer goes with the allocation written off or left.
-    void RepartirEncargos(TBem &bem) const;
-    // The same for the assets given (with several allocations in force), their
-    // write-offs in the period read first for the allocations that share a place
-    // with another line.
-    void RepartirEncargos(const std::vector<TBem *> &variasAlocacoes);
+    // back), whose its charges are is the lists' rule, day by day
+    // (VexaEncargosAlocacao::TRepartidor::DoTrecho): each allocation holds at a
+    // day's end its part of the place's balance, what leaves with a write-off
+    // or a transfer goes with the allocation written off or left, so that each
+    // closes with what the lists leave of it; a line takes the sum of its
+    // allocations'.
+    void RepartirEncargos(qint64 codigo, TBem &bem, const VexaEncargosAlocacao::TRepartidor &repartidor) const;
+    // The same for the company's assets with such places.
+    void RepartirEncargos();
     // The run's rows into cdsDados, being loaded.
     void Gerar();
     // The company's assets of the book and their charges (company FEmpresa).

@@ -949,6 +949,68 @@ void InserirConfiguracoesDepoisDeBaixas()
     t.Commit();
 }
 
+// Partial sales that empty one of an asset's two allocations, in 2026: asset 601,
+// 10 units, 1,000.00 (corporate 1,500.00, fair value 2,000.00), bought 02/01/2026,
+// 6 units (600.00) in account 100, cc 10, location 5 (allocation 601) and 4
+// units (400.00) alone in cc 20, location 6 (602); asset 602, 20 units,
+// 2,000.00, its twin allocations in one place, account 200, cc 20, location 6:
+// 12 units (1,200.00, allocation 603) and 8 (800.00, 604). On 10/03/2026 all of
+// 601 and all of 603 are sold. The charges as the charge engine writes them
+// (each book its multiple of the fiscal figures), one row per allocation a
+// month, the month of an allocation sold ending on the sale, which takes what
+// it took.
+void InserirVendasQueEsvaziamAlocacoes()
+{
+    const QDate compra = D(2, 1, 2026), venda = D(10, 3, 2026);
+    const std::tuple<int, int, double> livros[] = {{1, 1, 1.0}, {2, 1, 1.5}, {2, 2, 2.0}};
+    int configuracao = 600, encargos = 600;
+    // asset, units, value, its allocations: code, account, cc, location, units, value
+    const std::tuple<int, int, double, QList<QVariantList>> bens[] = {
+        {601, 10, 1000.0, {{601, 100, 10, 5, 6, 600.0}, {602, 100, 20, 6, 4, 400.0}}},
+        {602, 20, 2000.0, {{603, 200, 20, 6, 12, 1200.0}, {604, 200, 20, 6, 8, 800.0}}},
+    };
+    for (const auto &[codigo, unidades, valor, alocacoes] : bens) {
+        const TBemTeste bem(codigo, {{"ADICAO", 0}, {"QUANTIDADE", unidades}, {"VALOR", valor},
+                                     {"DATAAQUISICAO", compra}, {"DATAINCORPORACAO", compra}, {"SITUACAO", 0},
+                                     {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)}, {"BEMAGLUTINADO", "0"},
+                                     {"TIPOLANCAMENTOCONTABIL", 1}});
+        for (const auto &[metodo, tipo, fator] : livros)
+            bem.Livro(++configuracao,
+                      {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"PERCENTUALENCARGO", 12.0},
+                       {"VIDAUTIL", 100}, {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(valor * fator)}});
+        for (const QVariantList &a : alocacoes)
+            bem.Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", 1}, {"CONTACTB", a[1]}, {"CODIGOCENTROCUSTO", a[2]},
+                                             {"CODIGOLOCALFISICO", a[3]}, {"DATAINICIAL", compra},
+                                             {"QUANTIDADE", a[4]}, {"VALOR", a[5]}, {"VALORSOCIETARIO", a[5]}});
+        // Per allocation (account, cc, location): January, February, March (up to
+        // the sale for the one sold) and what the sale took.
+        const std::tuple<int, int, int, double, double, double> linhas[] = {
+            {100, 10, 5, 6.0, 2.0, 14.0}, {100, 20, 6, 4.0, 4.0, 0.0}, {200, 20, 6, 12.0, 3.6, 27.6}, {200, 20, 6, 8.0, 8.0, 0.0}};
+        for (const auto &[metodo, tipo, fator] : livros)
+            for (const auto &[conta, centro, local, mes, marco, vendido] : linhas) {
+                if ((conta == 200) != (codigo == 602))
+                    continue;
+                const auto encargo = [&](const QDate &de, const QDate &ate, double v, int tipoEncargo) {
+                    bem.Encargo(++encargos, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                             {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", de}, {"DATAFINAL", ate},
+                                             {"VALOR", v * fator}, {"TIPOENCARGO", tipoEncargo},
+                                             {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}});
+                };
+                encargo(compra, D(31, 1, 2026), mes, 1);
+                encargo(D(1, 2, 2026), D(28, 2, 2026), mes, 1);
+                encargo(D(1, 3, 2026), vendido != 0.0 ? venda : D(31, 3, 2026), marco, 1);
+                if (vendido != 0.0)
+                    encargo(venda, venda, vendido, 3);
+            }
+    }
+    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}, {{601, venda}, {602, venda}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
+             "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
+            {{601, 601, 601, venda, 6, 600.0, 3, "Venda de 6 unidades"},
+             {602, 602, 603, venda, 12, 1200.0, 3, "Venda de 12 unidades"}});
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -982,6 +1044,8 @@ void InserirConfiguracoesDepoisDeBaixas()
 //   assets 201 to 206 in 2026 (InserirLivrosDoComparativo).
 //   asset 401 two allocations moved onto one place, then one partly lost (InserirAlocacoesGemeas).
 //   assets 501 and 502 configured anew after a sale, from 2028 (InserirConfiguracoesDepoisDeBaixas).
+//   assets 601 and 602 each with one allocation emptied by a sale in 2026
+//   (InserirVendasQueEsvaziamAlocacoes).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -1130,6 +1194,7 @@ protected:
         InserirLivrosDoComparativo();
         InserirAlocacoesGemeas();
         InserirConfiguracoesDepoisDeBaixas();
+        InserirVendasQueEsvaziamAlocacoes();
     }
 };
 
@@ -2108,6 +2173,134 @@ TEST_F(RazaoConciliacao, MovimentacaoAbreEFechaComORazao)
             }
         EXPECT_EQ(Texto(doRelatorio[i]).toStdString(), Texto(doBem).toStdString());
     }
+}
+
+// A sale that empties one of an asset's allocations (assets 601 and 602,
+// InserirVendasQueEsvaziamAlocacoes): in every book, what the emptied
+// allocation took stays on the asset's rows that remain, so per branch and
+// account the general list's period charges (over the quarter and over March)
+// and the active-assets query's month charges (each month of the quarter) are
+// the account ledger's "Encargos do Período", and both close with it.
+TPorContaValores EncargosDoPeriodoDoRazao(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    bool ok = false;
+    TPorContaValores r;
+    for (auto &[chave, m] : MovimentosDoRazao(livro, inicio, fim, ok))
+        r[chave] = {m[102]};
+    EXPECT_TRUE(ok);
+    return r;
+}
+
+TEST_F(RazaoConciliacao, VendaQueEsvaziaAlocacaoFicaNasLinhas)
+{
+    const QString dma = QStringLiteral("dd/MM/yyyy");
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : {std::pair{D(1, 1, 2026), D(31, 3, 2026)}, std::pair{D(1, 3, 2026), D(31, 3, 2026)}}) {
+            SCOPED_TRACE(QStringLiteral("lista %1 %2").arg(QLatin1String(livro), inicio.toString(Qt::ISODate)).toStdString());
+            const QByteArray de = inicio.toString(dma).toLatin1(), ate = fim.toString(dma).toLatin1();
+            const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
+                {{"pCodigoEmpresa", "1"}, {"pDataInicial", QLatin1String(de)}, {"pDataFinal", QLatin1String(ate)},
+                 {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2099"},
+                 {"pFormaDeprec", QLatin1String(livro)}, {"pModelo", "0"}, {"pRelacionarContaCtb", "0"}});
+            auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
+            ASSERT_TRUE(lista.Status == 0 && relacao) << QString(lista.Erro + lista.Mensagens).toStdString();
+            TPorContaValores daLista;
+            TnClientDataSet *l = relacao->nClientDataSet;
+            for (l->First(); !l->Eof(); l->Next())
+                if (l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger() == 4) {
+                    auto &v = daLista[{l->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                                       qint64(l->FieldByName(QStringLiteral("CODIGOCONTA"))->AsFloat())}];
+                    v.resize(1);
+                    v[0] += l->FieldByName(QStringLiteral("ENCPERIODO"))->AsFloat();
+                }
+            EXPECT_EQ(Texto(daLista).toStdString(), Texto(EncargosDoPeriodoDoRazao(livro, inicio, fim)).toStdString());
+            QString erro;
+            const TPorEntrada fechamento =
+                FechamentoDaLista(QStringLiteral("TVexaDPRelacGeralBemContaContabil"), livro, de.constData(), ate.constData(), erro);
+            Nprocesso::TExecucaoPorNome r;
+            TnClientDataSet *razao = RodarRazao(RazaoConta, livro, de.constData(), ate.constData(), r);
+            ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+            EXPECT_EQ(TextoPorEntrada(fechamento).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
+        }
+    if (!ConsultaBensAtivosCarregada())
+        GTEST_SKIP() << "the grid package is built with the desktop";
+    ConferirBensAtivos({{"01/01/2026", "31/01/2026"}, {"01/02/2026", "28/02/2026"}, {"01/03/2026", "31/03/2026"}});
+    const std::pair<const char *, const char *> colunas[] = {
+        {"1", "EncargoMesFiscal"}, {"2", "EncargoMesSocietario"}, {"3", "EncargoMesJusto"}};
+    for (const auto &[forma, coluna] : colunas)
+        for (int mes = 1; mes <= 3; ++mes) {
+            const QDate inicio = D(1, mes, 2026), fim = inicio.addMonths(1).addDays(-1);
+            SCOPED_TRACE(QStringLiteral("bens ativos %1 %2").arg(QLatin1String(forma)).arg(mes).toStdString());
+            const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPConsultaBensAtivos"),
+                {{"pCodigoEmpresa", "1"}, {"pPeriodo", fim.toString(QStringLiteral("MM/yyyy"))},
+                 {"pFormaDepreciacao", QLatin1String(forma)}});
+            auto *dm = qobject_cast<TnDMPowerParam *>(r.Dm.get());
+            auto *dados = dm ? qobject_cast<TnClientDataSet *>(dm->Objetos(QStringLiteral("cdsDados"))) : nullptr;
+            ASSERT_TRUE(r.Status == 0 && dados) << QString(r.Erro + r.Mensagens).toStdString();
+            TPorContaValores daConsulta;
+            for (dados->First(); !dados->Eof(); dados->Next()) {
+                auto &v = daConsulta[{dados->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt(),
+                                      qint64(dados->FieldByName(QStringLiteral("ContaCtb"))->AsFloat())}];
+                v.resize(1);
+                v[0] += dados->FieldByName(QLatin1String(coluna))->AsFloat();
+            }
+            const char livro[] = {char(forma[0] - 1), 0};
+            EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(EncargosDoPeriodoDoRazao(livro, inicio, fim)).toStdString());
+        }
+}
+
+// The movement report over the same sales (assets 601 and 602), in every book,
+// over the quarter and over March: each row foots and per branch and account
+// the rows add up to the ledger's movements (ConferirMovimentacao); each
+// allocation closes with what the general list leaves of it (its residual), the
+// one the sale emptied at 0 (which the list does not show; a row that would
+// close below 0 shows 0 and does not foot).
+TEST_F(RazaoConciliacao, MovimentacaoDaVendaQueEsvaziaAlocacao)
+{
+    const QString dma = QStringLiteral("dd/MM/yyyy");
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : {std::pair{D(1, 1, 2026), D(31, 3, 2026)}, std::pair{D(1, 3, 2026), D(31, 3, 2026)}}) {
+            ConferirMovimentacao(livro, inicio, fim);
+            SCOPED_TRACE(QStringLiteral("livro %1 %2").arg(QLatin1String(livro), inicio.toString(Qt::ISODate)).toStdString());
+            // Per asset, its allocations' closings other than 0, sorted.
+            std::map<qint64, QStringList> doRelatorio, daLista;
+            Nprocesso::TExecucaoPorNome mov;
+            TnClientDataSet *dados = RodarMovimentacao(livro, inicio.toString(dma), fim.toString(dma), QString(), mov);
+            ASSERT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
+            for (dados->First(); !dados->Eof(); dados->Next()) {
+                const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+                const qint64 bem = qint64(f("CODIGOBEM"));
+                const bool movimento = !dados->FieldByName(QStringLiteral("DEPRECIACAO_TOTALIZAR"))->IsNull();
+                const double fechamento = f(movimento ? "SALDOFINAL_TOTALIZAR" : "SALDOFINAL");
+                if ((bem == 601 || bem == 602) && qAbs(fechamento) >= 0.005)
+                    doRelatorio[bem] << QString::number(fechamento, 'f', 2);
+            }
+            const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
+                {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio.toString(dma)}, {"pDataFinal", fim.toString(dma)},
+                 {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2099"},
+                 {"pFormaDeprec", QLatin1String(livro)}, {"pModelo", "0"}, {"pRelacionarContaCtb", "0"},
+                 {"pCodigoBem", "601..602"}});
+            auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
+            ASSERT_TRUE(lista.Status == 0 && relacao) << QString(lista.Erro + lista.Mensagens).toStdString();
+            TnClientDataSet *l = relacao->nClientDataSet;
+            for (l->First(); !l->Eof(); l->Next())
+                if (l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger() == 3
+                    && !l->FieldByName(QStringLiteral("EhTotalBem"))->AsBoolean())
+                    daLista[qint64(l->FieldByName(QStringLiteral("CODIGOBEM"))->AsFloat())]
+                        << QString::number(l->FieldByName(QStringLiteral("VALRESIDUAL"))->AsFloat(), 'f', 2);
+            const auto texto = [](std::map<qint64, QStringList> &m) {
+                QString r;
+                for (auto &[bem, fechamentos] : m) {
+                    fechamentos.sort();
+                    r += QStringLiteral("%1: %2\n").arg(bem).arg(fechamentos.join(QLatin1Char(' ')));
+                }
+                return r.toStdString();
+            };
+            EXPECT_EQ(texto(doRelatorio), texto(daLista));
+        }
 }
 
 // The demo with its charges recalculated and these movements entered as the job

@@ -37,6 +37,7 @@ TRepartidor::TRepartidor(const QVariantMap &valores, const QDate &ate, const QSt
         a.Lugar = {l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), l.Inteiro(5), l.Inteiro(6)};
         a.Origem = l.Inteiro(1);
         a.Alocacao.Codigo = l.Inteiro(0);
+        a.Alocacao.Lugar = a.Lugar;
         a.Alocacao.Inicio = l.Data(7);
         a.Alocacao.Fim = l.Data(8);
         a.Alocacao.Valor = l.Real(9);
@@ -97,6 +98,16 @@ std::pair<double, double> TRepartidor::Restante(const TAlocacao &a, const QDate 
     return r;
 }
 
+bool TRepartidor::Mantida(const TAlocacao &a, const QDate &fim) const
+{
+    if (!VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim))
+        return false;
+    if (std::none_of(a.Baixas.begin(), a.Baixas.end(), [&fim](const TBaixa &b) { return b.Data <= fim; }))
+        return true;
+    const auto [valor, quantidade] = Restante(a, fim, true);
+    return a.Valor > 0 ? valor >= 0.005 : quantidade > 0;
+}
+
 void TRepartidor::Repartir(double valor, const std::vector<double> &pesos, std::vector<double> &partes)
 {
     partes.assign(pesos.size(), 0.0);
@@ -137,13 +148,13 @@ void TRepartidor::Saldo(const TLugar &lugar, double saldo, const QDate &fim, std
     // Mostly one allocation in a place.
     if (ate - de == 1) {
         const TAlocacao &a = FAlocacoes[size_t(de)];
-        if (VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim))
+        if (Mantida(a, fim))
             partes.push_back({a.Codigo, saldo});
         return;
     }
     std::vector<int> mantidas;
     for (int i = de; i < ate; ++i)
-        if (VexaAlocacaoMantida::Mantida(FAlocacoes[size_t(i)].Inicio, FAlocacoes[size_t(i)].Fim, fim))
+        if (Mantida(FAlocacoes[size_t(i)], fim))
             mantidas.push_back(i);
     std::vector<double> valores;
     PorValores(mantidas, saldo, fim, true, valores);
@@ -156,7 +167,10 @@ void TRepartidor::Levar(int indice, double valor, const QDate &fim, std::vector<
 {
     const TAlocacao &a = FAlocacoes[size_t(indice)];
     if (VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim)) {
-        partes.push_back({a.Codigo, valor});
+        if (Mantida(a, fim))
+            partes.push_back({a.Codigo, valor});
+        else if (!AoBem(indice, valor, fim, partes))
+            semDono += valor;
         return;
     }
     if (a.Seguintes.empty() || profundidade > ProfundidadeMaxima) {
@@ -181,6 +195,162 @@ void TRepartidor::Levar(int indice, double valor, const QDate &fim, std::vector<
         Levar(a.Seguintes[k], divididos[k], fim, partes, semDono, profundidade + 1);
 }
 
+bool TRepartidor::AoBem(int indice, double valor, const QDate &fim, std::vector<TParte> &partes) const
+{
+    // The asset's allocations come together (FAlocacoes is in place order).
+    const TLugar &lugar = FAlocacoes[size_t(indice)].Lugar;
+    int de = indice, ate = indice + 1;
+    while (de > 0 && FAlocacoes[size_t(de - 1)].Lugar[0] == lugar[0])
+        --de;
+    while (ate < int(FAlocacoes.size()) && FAlocacoes[size_t(ate)].Lugar[0] == lugar[0])
+        ++ate;
+    // 2: the same place, 1: the same branch and ledger account, 0: the asset.
+    const auto proximidade = [&lugar](const TLugar &l) {
+        return l == lugar ? 2 : l[1] == lugar[1] && l[2] == lugar[2] ? 1 : 0;
+    };
+    std::vector<int> proximas;
+    int maior = -1;
+    for (int i = de; i < ate; ++i) {
+        const TAlocacao &a = FAlocacoes[size_t(i)];
+        if (i == indice || !Mantida(a, fim))
+            continue;
+        const int p = proximidade(a.Lugar);
+        if (p > maior) {
+            maior = p;
+            proximas.clear();
+        }
+        if (p == maior)
+            proximas.push_back(i);
+    }
+    if (proximas.empty())
+        return false;
+    std::vector<double> valores;
+    PorValores(proximas, valor, fim, true, valores);
+    for (size_t k = 0; k < proximas.size(); ++k)
+        partes.push_back({FAlocacoes[size_t(proximas[k])].Codigo, valores[k]});
+    return true;
+}
+
+std::vector<int> TRepartidor::NoDia(int de, int ate, const QDate &dia) const
+{
+    std::vector<int> donos;
+    for (int i = de; i < ate; ++i) {
+        const TAlocacao &a = FAlocacoes[size_t(i)];
+        if ((!a.Inicio.isValid() || a.Inicio <= dia) && (!a.Fim.isValid() || a.Fim >= dia))
+            donos.push_back(i);
+    }
+    return donos;
+}
+
+void TRepartidor::DoDia(int de, int ate, const TEncargoDoLugar &e, std::vector<TParte> &partes) const
+{
+    std::vector<int> nomeadas;
+    std::vector<double> pesos, valores;
+    for (int i = de; i < ate; ++i) {
+        const TAlocacao &a = FAlocacoes[size_t(i)];
+        double peso = -1;
+        if (e.Tipo == 5 || e.Tipo == 6) {
+            if (e.Tipo == 5 && a.Inicio == e.Dia.addDays(1))
+                peso = a.Valor;
+        } else if (e.Tipo == 4) {
+            if (a.Fim == e.Dia)
+                peso = std::max(Restante(a, e.Dia, true).first, 0.0);
+        } else {
+            for (const TBaixa &b : a.Baixas)
+                if (b.Data == e.Dia)
+                    peso = std::max(peso, 0.0) + b.Valor;
+        }
+        if (peso >= 0) {
+            nomeadas.push_back(i);
+            pesos.push_back(peso);
+        }
+    }
+    if (!nomeadas.empty()) {
+        Repartir(e.Valor, pesos, valores);
+    } else {
+        nomeadas = NoDia(de, ate, e.Dia);
+        PorValores(nomeadas, e.Valor, e.Dia, false, valores);
+    }
+    for (size_t k = 0; k < nomeadas.size(); ++k)
+        partes.push_back({FAlocacoes[size_t(nomeadas[k])].Codigo, valores[k]});
+}
+
+void TRepartidor::DoTrecho(const TLugar &lugar, double saldo, const QDate &vespera,
+                           const std::vector<TEncargoDoLugar> &encargos, std::vector<TParte> &abertura,
+                           std::vector<std::vector<TParte>> &partes) const
+{
+    abertura.clear();
+    partes.assign(encargos.size(), {});
+    const auto it = FLugares.find(lugar);
+    if (it == FLugares.end())
+        return;
+    const auto [de, ate] = it->second;
+    Saldo(lugar, saldo, vespera, abertura);
+    // What each allocation holds of the place's balance as the days go.
+    std::unordered_map<qint64, double> tem;
+    for (const TParte &p : abertura)
+        tem[p.Alocacao] += p.Valor;
+    double doLugar = saldo;
+    std::vector<size_t> ordem(encargos.size());
+    std::iota(ordem.begin(), ordem.end(), size_t(0));
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&encargos](size_t a, size_t b) { return encargos[a].Dia < encargos[b].Dia; });
+    std::vector<TParte> alvo;
+    std::vector<size_t> doMes;
+    for (size_t k = 0; k < ordem.size();) {
+        const QDate &dia = encargos[ordem[k]].Dia;
+        doMes.clear();
+        double mes = 0;
+        for (; k < ordem.size() && encargos[ordem[k]].Dia == dia; ++k) {
+            const size_t i = ordem[k];
+            const TEncargoDoLugar &e = encargos[i];
+            const double sinal = e.Tipo == 1 || e.Tipo == 5 || e.Tipo == 6 ? 1.0 : -1.0;
+            doLugar += sinal * e.Valor;
+            if (e.Tipo == 1) {
+                doMes.push_back(i);
+                mes += e.Valor;
+                continue;
+            }
+            DoDia(de, ate, e, partes[i]);
+            for (const TParte &p : partes[i])
+                tem[p.Alocacao] += sinal * p.Valor;
+        }
+        if (doMes.empty())
+            continue;
+        // The month's charges of the day bring each allocation to its part of
+        // the balance at the day's end.
+        Saldo(lugar, Nutil::RoundValor(doLugar, 2), dia, alvo);
+        std::vector<qint64> alocacoes;
+        std::vector<double> pesos;
+        if (!alvo.empty()) {
+            std::unordered_map<qint64, double> falta;
+            for (const auto &[alocacao, valor] : tem)
+                falta[alocacao] -= valor;
+            for (const TParte &p : alvo)
+                falta[p.Alocacao] += p.Valor;
+            for (const auto &[alocacao, valor] : falta)
+                alocacoes.push_back(alocacao);
+            std::sort(alocacoes.begin(), alocacoes.end());
+            for (const qint64 a : alocacoes)
+                pesos.push_back(falta.at(a));
+        } else {
+            const std::vector<int> donos = NoDia(de, ate, dia);
+            PorValores(donos, mes, dia, false, pesos);
+            for (const int i : donos)
+                alocacoes.push_back(FAlocacoes[size_t(i)].Codigo);
+        }
+        std::vector<double> valores;
+        for (const size_t i : doMes) {
+            Repartir(encargos[i].Valor, pesos, valores);
+            for (size_t j = 0; j < alocacoes.size(); ++j)
+                if (valores[j] != 0) {
+                    partes[i].push_back({alocacoes[j], valores[j]});
+                    tem[alocacoes[j]] += valores[j];
+                }
+        }
+    }
+}
+
 void TRepartidor::DoPeriodo(const TLugar &lugar, const QDate &dia, double valor, const QDate &fim,
                             std::vector<TParte> &partes) const
 {
@@ -189,22 +359,16 @@ void TRepartidor::DoPeriodo(const TLugar &lugar, const QDate &dia, double valor,
     if (it == FLugares.end())
         return;
     const auto [de, ate] = it->second;
-    const auto cobre = [&dia](const TAlocacao &a) {
-        return (!a.Inicio.isValid() || a.Inicio <= dia) && (!a.Fim.isValid() || a.Fim >= dia);
-    };
     // What no allocation held on the day, or what went to one that left
     // nothing held at `fim`, goes to the place's allocations then.
     double semDono = 0;
     if (ate - de == 1) {
-        if (cobre(FAlocacoes[size_t(de)]))
+        if (!NoDia(de, ate, dia).empty())
             Levar(de, valor, fim, partes, semDono, 0);
         else
             semDono = valor;
     } else {
-        std::vector<int> donos;
-        for (int i = de; i < ate; ++i)
-            if (cobre(FAlocacoes[size_t(i)]))
-                donos.push_back(i);
+        const std::vector<int> donos = NoDia(de, ate, dia);
         if (donos.empty()) {
             semDono = valor;
         } else {

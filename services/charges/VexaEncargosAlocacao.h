@@ -16,7 +16,13 @@
 //   that an asset moved in the period keeps what it took before the move, as
 //   the ledgers count it. A charge of a place no allocation held on its day,
 //   or of allocations that no allocation held at the period's end continues,
-//   belongs to those holding the place then.
+//   belongs to those holding the place then;
+// - an allocation that its write-offs emptied holds nothing, whatever its
+//   dates say: what it took goes on to the allocations of its asset held at
+//   the period's end, those of its place first, then those of its branch and
+//   ledger account, then any, shared by their values then, as what the sold
+//   part of an allocation took stays with what is left of it; so an asset's
+//   charges stay on the rows that show it while any part of it is held.
 // An allocation's value on a day is its VALOR less what its write-offs took
 // before that day (for a balance at the end of a day: up to it); by QUANTIDADE,
 // less what was written off, when those values add up to 0; in equal parts when
@@ -44,6 +50,14 @@ struct TParte {
     double Valor = 0;
 };
 
+// A charge row of a place: its kind (TIPOENCARGO), the day it counts on
+// (VexaAlocacaoMantida::DiaDoEncargo on its last day) and its value as stored.
+struct TEncargoDoLugar {
+    int Tipo = 0;
+    QDate Dia;
+    double Valor = 0;
+};
+
 class TRepartidor {
 public:
     // The allocations of the company's assets (`valores` binds :E, the company)
@@ -61,6 +75,22 @@ public:
     void DoPeriodo(const TLugar &lugar, const QDate &dia, double valor, const QDate &fim,
                    std::vector<TParte> &partes) const;
 
+    // Day by day, whose the charges of a place in a stretch of days are, for a
+    // report that shows each allocation's movements: `abertura` the parts of the
+    // place's balance `saldo` at the end of `vespera`, the stretch's eve (Saldo);
+    // `partes[k]` those of `encargos[k]`. A balance brought in (kinds 5 and 6)
+    // goes to the allocations that start the next day (else to those holding
+    // the place on the day), one a transfer took out (4) to those it ended that
+    // day, one written off (the other kinds but 1) to those written off that
+    // day, by what each write-off took; the month's charges (1) of a day so that
+    // at its end each allocation holds its part of the place's balance (Saldo),
+    // or, when none holds it then, to those holding it on the day by their values.
+    // So an allocation a write-off emptied took what left with it, and at the
+    // stretch's end each holds what the lists give it.
+    void DoTrecho(const TLugar &lugar, double saldo, const QDate &vespera,
+                  const std::vector<TEncargoDoLugar> &encargos, std::vector<TParte> &abertura,
+                  std::vector<std::vector<TParte>> &partes) const;
+
     // Shares `valor` by `pesos` in cents, the last one taking the remainder (equal
     // parts when the weights add up to 0 or less).
     static void Repartir(double valor, const std::vector<double> &pesos, std::vector<double> &partes);
@@ -72,6 +102,7 @@ private:
     };
     struct TAlocacao {
         qint64 Codigo = 0;
+        TLugar Lugar{};
         QDate Inicio, Fim;
         double Valor = 0, Quantidade = 0;
         std::vector<TBaixa> Baixas;
@@ -91,6 +122,12 @@ private:
     // Value and quantity left of an allocation by the write-offs before `dia`
     // (`incluindo`: up to it).
     std::pair<double, double> Restante(const TAlocacao &a, const QDate &dia, bool incluindo) const;
+    // The allocations of the place [de, ate) holding it on `dia` by their dates.
+    std::vector<int> NoDia(int de, int ate, const QDate &dia) const;
+    // The parts of a charge of a kind other than 1 counted on `dia` (DoTrecho).
+    void DoDia(int de, int ate, const TEncargoDoLugar &e, std::vector<TParte> &partes) const;
+    // Held at the end of `fim`: by its dates, and not emptied by its write-offs.
+    bool Mantida(const TAlocacao &a, const QDate &fim) const;
     // Shares `valor` among the allocations `indices` by what is left of them on `dia`.
     void PorValores(const std::vector<int> &indices, double valor, const QDate &dia, bool incluindo,
                     std::vector<double> &partes) const;
@@ -99,6 +136,9 @@ private:
     // added to `semDono`.
     void Levar(int indice, double valor, const QDate &fim, std::vector<TParte> &partes, double &semDono,
                int profundidade) const;
+    // Gives `valor` of the emptied allocation `indice` to the nearest allocations of
+    // its asset held at the end of `fim`; false when none is.
+    bool AoBem(int indice, double valor, const QDate &fim, std::vector<TParte> &partes) const;
 };
 
 } // namespace VexaEncargosAlocacao
