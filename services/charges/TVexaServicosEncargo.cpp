@@ -145,7 +145,7 @@ void LerEmpresa(const QString &e, const QString &numeros, const QString &filtros
         if (it == indice.cend())
             continue;
         TBemComparado &b = bens[*it];
-        const std::optional<qint64> metodo = Opcional(l, 1);
+        const qint64 metodo = l.Inteiro(1);
         const qint64 tipoConfiguracao = l.Inteiro(2);
         const double assinado = SinalEncargo(int(l.Inteiro(3))) * l.Real(4);
         for (size_t livro = 0; livro < 3; ++livro)

@@ -9,6 +9,7 @@
 #include "Nutil.h"
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
+#include "TnDMConexao.h"
 #include "VexaAlocacaoMantida.h"
 #include "VexaEncargosAlocacao.h"
 #include "VexaValorLivroAlocacao.h"
@@ -17,7 +18,6 @@
 #include <QSet>
 
 #include <array>
-#include <optional>
 
 namespace
 {
@@ -165,16 +165,21 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     // next day, counts on the date): the balance (signed) of each row's place
     // and the month's charges as they stream, each of the allocations whose it
     // is (VexaEncargosAlocacao: those of the allocations a row continues since
-    // the month began included). The unary plus keeps SQLite from reaching the
-    // company's charges through an index that lacks the cost centre and location
-    // and then each in the table: the scan reads most of them, which a pass over
-    // the table reads in half the time.
+    // the month began included).
     {
+        // The unary plus keeps SQLite from reaching the company's charges through
+        // an index that lacks the cost centre and location and then each row in
+        // the table: the scan reads most of them, which a pass over the table
+        // reads in half the time. PostgreSQL, which plans by its statistics,
+        // read them more slowly so.
+        const QString empresa = nDMConexao().Dialeto().EhSQLite() ? QStringLiteral("+E.CODIGOEMPRESA")
+                                                                  : QStringLiteral("E.CODIGOEMPRESA");
         const QString sql =
             QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, E.CODIGOCENTROCUSTO, E.CODIGOLOCALFISICO, "
                            "E.TIPODEPRECIACAO, E.TIPOCONFIGURACAO, E.TIPOENCARGO, E.VALOR, "
                            "case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end, E.DATAFINAL "
-                           "from PATENCCONTACONTABIL E where +E.CODIGOEMPRESA = :E and ") +
+                           "from PATENCCONTACONTABIL E where ") +
+            empresa + QStringLiteral(" = :E and ") +
             VexaAlocacaoMantida::SqlEncargoAte(QStringLiteral("E."), QStringLiteral(":D"), QStringLiteral(":S")) +
             eBensDoNumero('E');
         QVariantMap comInicio = valores;
@@ -204,7 +209,7 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             if (doPeriodo != 0)
                 repartidor.DoPeriodo({chave.Bem, chave.Estab, chave.Conta, chave.Centro, chave.Local}, l.Data(10),
                                      doPeriodo, data, partes);
-            const std::optional<qint64> metodo = l.Nulo(5) ? std::nullopt : std::optional<qint64>(l.Inteiro(5));
+            const qint64 metodo = l.Inteiro(5);
             const qint64 tipoConfiguracao = l.Inteiro(6);
             const double assinado = VexaValorLivroAlocacao::SinalEncargo(int(l.Inteiro(7))) * l.Real(8);
             for (size_t livro = 0; livro < 3; ++livro)

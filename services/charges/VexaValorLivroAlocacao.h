@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <optional>
 #include <vector>
 
 namespace VexaValorLivroAlocacao {
@@ -91,18 +90,17 @@ QString ParteDe(const QString &alocacao, const QString &v, const QString &q);
 QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao);
 // The same test on a row of charges read in memory, for a reader that knows
 // which assets hold their fiscal figures in the book (ValoresEmVigor): the row
-// of TIPODEPRECIACAO `metodo` (empty: null) and TIPOCONFIGURACAO
-// `tipoConfiguracaoEncargo` is the book's (1), the book's when its asset holds
-// its fiscal figures there (2) or not the book's (0); DoLivro decides it with
-// the book's assets with their fiscal figures there (none for the fiscal book).
-inline int LivroDoEncargo(const std::optional<qint64> &metodo, qint64 tipoConfiguracaoEncargo, bool fiscal,
-                          int tipoConfiguracao)
+// of TIPODEPRECIACAO `metodo` and TIPOCONFIGURACAO `tipoConfiguracaoEncargo` is
+// the book's (1), the book's when its asset holds its fiscal figures there (2)
+// or not the book's (0); DoLivro decides it with the book's assets that hold
+// their fiscal figures there (none for the fiscal book).
+inline int LivroDoEncargo(qint64 metodo, qint64 tipoConfiguracaoEncargo, bool fiscal, int tipoConfiguracao)
 {
     if (tipoConfiguracaoEncargo != tipoConfiguracao)
         return 0;
     if (fiscal)
         return metodo == 1 ? 1 : 0;
-    return metodo && *metodo != 1 ? 1 : 2;
+    return metodo != 1 ? 1 : 2;
 }
 inline bool DoLivro(int livroDoEncargo, const QSet<qint64> &comValoresFiscais, qint64 bem)
 {
