@@ -47,8 +47,7 @@ void SelectDasLinhas(benchmark::State &state)
         benchmark::DoNotOptimize(soma);
     }
     state.counters["linhas"] = double(linhas);
-    state.counters["cpu_servidor_ms"] =
-        benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
+    ContarCpuDoServidor(state, servidor);
 }
 
 void ComparativoDoAno(benchmark::State &state)
@@ -68,8 +67,7 @@ void ComparativoDoAno(benchmark::State &state)
         linhas = p.nClientDataSet->RecordCount();
     }
     state.counters["linhas"] = double(linhas);
-    state.counters["cpu_servidor_ms"] =
-        benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
+    ContarCpuDoServidor(state, servidor);
 }
 
 BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();

@@ -2,7 +2,8 @@
 // (fiscal, corporate, fair value) with a year of monthly charges: the list
 // service, the query by name (the grid filled) and its CSV export, next to one
 // SELECT of the rows they read. SQLite in a temporary file by default; PostgreSQL
-// when VEXA_DB (or --db) names a server.
+// when VEXA_DB (or --db) names a server. CPU is every thread's of the process;
+// cpu_servidor_ms the PostgreSQL server's.
 //
 //   ./build/bin/VexaBenchConsultaBensAtivos [--bens=100000]
 
@@ -49,10 +50,12 @@ void SelectDasLinhas(benchmark::State &state)
 
 void ListaBensAtivos(benchmark::State &state)
 {
+    const double servidor = CpuDoServidorMs();
     size_t linhas = 0;
     for (auto _ : state)
         linhas = TVexaServicos::ListaBensAtivosPeriodo(Fim, QStringLiteral("1"), {}, {}, {}, {}, 0).size();
     state.counters["linhas"] = double(linhas);
+    ContarCpuDoServidor(state, servidor);
 }
 
 // The query by name, as vexa-job runs it: the grid filled.
@@ -66,6 +69,7 @@ void ExportacaoCSV(benchmark::State &state)
 {
     QTemporaryDir temp;
     qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const double servidor = CpuDoServidorMs();
     qint64 bytes = 0;
     for (auto _ : state) {
         TVexaDPConsultaBensAtivos q;
@@ -83,12 +87,13 @@ void ExportacaoCSV(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["bytes"] = double(bytes);
+    ContarCpuDoServidor(state, servidor);
 }
 
-BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(ListaBensAtivos)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(Consulta)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(ExportacaoCSV)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ListaBensAtivos)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(Consulta)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ExportacaoCSV)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

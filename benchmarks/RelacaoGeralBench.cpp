@@ -80,7 +80,6 @@ void GerarBens(TnDMConexao &c)
 // The reference: every row the list reads, in one statement.
 void SelectDasLinhas(benchmark::State &state)
 {
-    const double servidor = CpuDoServidorMs();
     MedirLeitura(state,
                  QStringLiteral("select P.CODIGOBEM , P.NUMEROBEM , P.ADICAO , P.VALOR , P.DESCRISAO , "
                                 "P.DATAAQUISICAO , A.CODIGOESTAB , A.CONTACTB , C.TIPODEPRECIACAO , "
@@ -93,7 +92,6 @@ void SelectDasLinhas(benchmark::State &state)
                                 "join PATENCCONTACONTABIL E on E.CODIGOBEM = P.CODIGOBEM "
                                 "where P.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
                  {qint64(1), QDate(2026, 12, 31)}, 12);
-    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
 // The analytic list by ledger account, January to December month by month.

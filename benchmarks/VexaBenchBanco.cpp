@@ -10,7 +10,9 @@
 #include "TnTransacao.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -401,11 +403,43 @@ qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna)
 
 void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantList &valores, int coluna)
 {
+    const double servidor = CpuDoServidorMs();
     qint64 linhas = 0;
     for (auto _ : state)
         linhas = LerAteOFim(sql, valores, coluna);
     state.counters["linhas"] = double(linhas);
+    ContarCpuDoServidor(state, servidor);
 }
+
+void ContarCpuDoServidor(benchmark::State &state, double inicio)
+{
+    state.counters["cpu_servidor_ms"] =
+        benchmark::Counter(CpuDoServidorMs() - inicio, benchmark::Counter::kAvgIterations);
+}
+
+namespace {
+
+// Fields of /proc/PID/stat after the command's name (field 3 is the first).
+QList<QByteArray> CamposStat(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray texto = stat.readAll();
+    return texto.mid(texto.lastIndexOf(')') + 2).split(' ');
+}
+
+// utime + stime (fields 14 and 15), and with `filhos` also the CPU of the
+// children the process has reaped (cutime and cstime, 16 and 17), in ticks.
+qint64 TicksDe(const QList<QByteArray> &campos, bool filhos)
+{
+    qint64 ticks = campos.value(11).toLongLong() + campos.value(12).toLongLong();
+    if (filhos)
+        ticks += campos.value(13).toLongLong() + campos.value(14).toLongLong();
+    return ticks;
+}
+
+} // namespace
 
 double CpuDoServidorMs()
 {
@@ -413,13 +447,24 @@ double CpuDoServidorMs()
         return 0;
     TLeitorSQL l(QStringLiteral("select pg_backend_pid()"), QVariantList());
     l.Proxima();
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(l.Inteiro(0)));
-    if (!stat.open(QIODevice::ReadOnly))
+    // The postmaster, the backend's parent: its own CPU, what its children
+    // that ended took (parallel workers, backends of other connections) and
+    // what its living children have taken so far (this backend among them).
+    const qint64 postmaster = CamposStat(l.Inteiro(0)).value(1).toLongLong();
+    const QList<QByteArray> doPostmaster = CamposStat(postmaster);
+    if (doPostmaster.isEmpty())
         return 0;
-    // utime and stime, fields 14 and 15, counted after the command's name.
-    const QByteArray texto = stat.readAll();
-    const QList<QByteArray> campos = texto.mid(texto.lastIndexOf(')') + 2).split(' ');
-    return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    qint64 ticks = TicksDe(doPostmaster, true);
+    for (const QFileInfo &processo : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const qint64 pid = processo.fileName().toLongLong(&numero);
+        if (!numero || pid == postmaster)
+            continue;
+        const QList<QByteArray> campos = CamposStat(pid);
+        if (campos.value(1).toLongLong() == postmaster)
+            ticks += TicksDe(campos, false);
+    }
+    return double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses)

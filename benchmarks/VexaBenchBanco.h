@@ -129,14 +129,20 @@ void GerarContabilizacaoItensEstrutura(TnDMConexao &c);
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
 // The same as a benchmark: the statement read to the end once per iteration,
-// its rows counted.
+// its rows counted, the server's CPU too (ContarCpuDoServidor).
 void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantList &valores, int coluna);
 
-// The CPU time so far of the current connection's server process, in
-// milliseconds (PostgreSQL: its backend; 0 for SQLite, which runs in the
-// client). With MeasureProcessCPUTime (every thread of the client) it counts
-// all the CPU a run costs.
+// The CPU time so far of the current connection's server, in milliseconds
+// (PostgreSQL: every process of the server the connection's backend belongs to,
+// the postmaster and its children, those that ended (parallel workers) included;
+// 0 for SQLite, which runs in the client). The benchmarks' servers are their own
+// (scripts/pg-cluster), so the difference over a run is the run's. With
+// MeasureProcessCPUTime (every thread of the client) it counts all the CPU a run
+// costs.
 double CpuDoServidorMs();
+// The server's CPU of a benchmark from `inicio` (CpuDoServidorMs at its start)
+// as the counter cpu_servidor_ms, per iteration.
+void ContarCpuDoServidor(benchmark::State &state, double inicio);
 
 // Fills a process's panel, each value as its text in the panel.
 template <class Processo>

@@ -22,12 +22,14 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 
-// `conjunto`: the published result dataset counted (empty: the grid's own).
+// `conjunto`: the published result dataset counted (empty: the grid's own). The
+// server's CPU is counted too (ContarCpuDoServidor).
 inline void MedirPorNome(benchmark::State &state, const QString &classe,
                          const QList<QPair<QString, QString>> &parametros, const QString &conjunto = QString())
 {
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     const Ndireito::TnAdministradorLocal administrador;
+    const double servidor = CpuDoServidorMs();
     int linhas = 0;
     for (auto _ : state) {
         const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(classe, parametros);
@@ -42,6 +44,7 @@ inline void MedirPorNome(benchmark::State &state, const QString &classe,
                      ->RecordCount();
     }
     state.counters["linhas"] = linhas;
+    ContarCpuDoServidor(state, servidor);
 }
 
 // The program of a benchmark over generated items, run by name as vexa-job runs

@@ -21,14 +21,20 @@ TVexaDPComparativoDepreciacoes::TVexaDPComparativoDepreciacoes(QObject *parent)
                       .Http = true}},
            .Parametros = {Nparametros::Empresa(&FRegistro.pCodigoEmpresa),
                           Nparametros::Filiais(&FRegistro.pCodigoEstab),
+                          // The figures are those at the end of the final period; the
+                          // initial one is only shown in the result's "Período Inicial".
                           Nparametros::MesAno(&FRegistro.pPeriodoInicial,
                                               {.Alias = QStringLiteral("pPeriodoInicial"),
                                                .Caption = QStringLiteral("Período Inicial"),
-                                               .Dica = QStringLiteral("Informe o período inicial para filtro dos encargos")}),
+                                               .Requerido = false,
+                                               .Dica = QStringLiteral("Período mostrado na coluna Período Inicial; não "
+                                                                      "filtra os valores, que são os do fim do período "
+                                                                      "final")}),
                           Nparametros::MesAno(&FRegistro.pPeriodoFinal,
                                               {.Alias = QStringLiteral("pPeriodoFinal"),
                                                .Caption = QStringLiteral("Período Final"),
-                                               .Dica = QStringLiteral("Informe o período final para filtro dos encargos")}),
+                                               .Dica = QStringLiteral("Informe o período final: valores e depreciações "
+                                                                      "de cada livro no fim deste mês")}),
                           Nparametros::Escolha(
                               &FRegistro.pFormaDepreciacao,
                               {.Alias = QStringLiteral("pFormaDepreciacao"),

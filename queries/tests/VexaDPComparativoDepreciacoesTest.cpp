@@ -225,3 +225,37 @@ TEST_F(Comparativo, FalhaViraMensagemEVazioSemMensagem)
     EXPECT_TRUE(p.GetMsgTreeLista()->Lista().front().Texto.startsWith(
         QStringLiteral("Encontrado problema ao executar a consulta: ")));
 }
+
+// The figures are those at the end of the final period: the initial period is
+// not required and only shown in its column, so a run without it, or with one
+// after the final period, gives the same figures.
+TEST_F(Comparativo, PeriodoInicialSoMostrado)
+{
+    Selecao().SetCodigoEmpresa(1);
+    const auto rodar = [](const QString &inicial, QDate &mostrado) {
+        TVexaDPComparativoDepreciacoes p;
+        p.Criar();
+        for (const auto &[alias, valor] :
+             TParametros{{"pCodigoEmpresa", "1"}, {"pPeriodoFinal", "03/2025"}, {"pFormaDepreciacao", "0"}})
+            p.Param(alias)->SetAsString(valor);
+        if (!inicial.isEmpty())
+            p.Param(QStringLiteral("pPeriodoInicial"))->SetAsString(inicial);
+        EXPECT_TRUE(Nprocesso::ExecutarProcesso(p)) << inicial.toStdString();
+        EXPECT_EQ(p.GetMsgTreeLista()->Lista().size(), 0);
+        QStringList figuras;
+        for (p.nClientDataSet->First(); !p.nClientDataSet->Eof(); p.nClientDataSet->Next())
+            for (int i = 9; i < p.nClientDataSet->FieldCount(); ++i)
+                figuras << p.nClientDataSet->Fields(i)->AsString();
+        p.nClientDataSet->First();
+        mostrado = p.nClientDataSet->FieldByName(QStringLiteral("PeriodoInicial"))->AsDate();
+        return figuras.join(QLatin1Char(';'));
+    };
+    QDate mostrado;
+    const QString noAno = rodar(QStringLiteral("01/2025"), mostrado);
+    EXPECT_EQ(mostrado, D(1, 1, 2025));
+    EXPECT_FALSE(noAno.isEmpty());
+    EXPECT_EQ(rodar(QString(), mostrado).toStdString(), noAno.toStdString());
+    EXPECT_FALSE(mostrado.isValid());
+    EXPECT_EQ(rodar(QStringLiteral("06/2025"), mostrado).toStdString(), noAno.toStdString());
+    EXPECT_EQ(mostrado, D(1, 6, 2025));
+}

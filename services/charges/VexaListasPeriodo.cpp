@@ -9,6 +9,7 @@
 #include "Nutil.h"
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
+#include "TnDMConexao.h"
 #include "VexaAlocacaoMantida.h"
 #include "VexaEncargosAlocacao.h"
 #include "VexaValorLivroAlocacao.h"
@@ -93,12 +94,15 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     // The places of the rows' charges (VexaEncargosAlocacao), each with its
     // balance in the three books.
     QHash<TChaveAlocacao, std::array<double, 3>> saldos;
+    // Per book outside the fiscal one, the assets that hold their fiscal figures there.
+    std::vector<QSet<qint64>> comValoresFiscais;
     {
         // The allocation's part of the corporate and fair-value books' values in
         // force at the date, less what its write-offs took of it (the column
         // ParteDe), as the ledgers value it (VexaValorLivroAlocacao).
         const std::vector<QHash<qint64, double>> livros =
-            VexaValorLivroAlocacao::ValoresEmVigor(QStringLiteral(":E"), {1, 2}, data, valores, bensDoNumero('A'));
+            VexaValorLivroAlocacao::ValoresEmVigor(QStringLiteral(":E"), {1, 2}, data, valores, bensDoNumero('A'),
+                                                   &comValoresFiscais);
         const QString sql =
             QStringLiteral("select A.CODIGOBEMCONTACONTABIL, B.CODIGOBEM, A.CODIGOESTAB, B.DESCRISAO, B.NUMEROBEM, "
                            "B.ADICAO, B.DATAAQUISICAO, A.QUANTIDADE, A.VALOR, %1, "
@@ -154,26 +158,29 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     }
 
     // The charges up to the date, in each book the rows the ledgers take
-    // (VexaValorLivroAlocacao::CondicaoEncargos), each counted on its day
-    // (VexaAlocacaoMantida::DiaDoEncargo: the balance a transfer of the date
-    // brings to the allocation it created, dated the next day, counts on the
-    // date): the balance (signed) of each row's place and the month's charges
-    // as they stream, each of the allocations whose it is (VexaEncargosAlocacao:
-    // those of the allocations a row continues since the month began included).
+    // (VexaValorLivroAlocacao::LivroDoEncargo, decided per row with the assets
+    // that hold their fiscal figures in a book known from the values above),
+    // each counted on its day (VexaAlocacaoMantida::SqlEncargoAte: the balance
+    // a transfer of the date brings to the allocation it created, dated the
+    // next day, counts on the date): the balance (signed) of each row's place
+    // and the month's charges as they stream, each of the allocations whose it
+    // is (VexaEncargosAlocacao: those of the allocations a row continues since
+    // the month began included).
     {
-        const auto doLivro = [](bool fiscal, int tipoConfiguracao) -> QString {
-            return QStringLiteral("case when 1 = 1") +
-                   VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), fiscal, QStringLiteral(":E"),
-                                                            tipoConfiguracao) +
-                   QStringLiteral("then 1 else 0 end, ");
-        };
+        // The unary plus keeps SQLite from reaching the company's charges through
+        // an index that lacks the cost centre and location and then each row in
+        // the table: the scan reads most of them, which a pass over the table
+        // reads in half the time. PostgreSQL, which plans by its statistics,
+        // read them more slowly so.
+        const QString empresa = nDMConexao().Dialeto().EhSQLite() ? QStringLiteral("+E.CODIGOEMPRESA")
+                                                                  : QStringLiteral("E.CODIGOEMPRESA");
         const QString sql =
-            QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, E.CODIGOCENTROCUSTO, E.CODIGOLOCALFISICO, ") +
-            doLivro(true, 1) + doLivro(false, 1) + doLivro(false, 2) +
-            VexaValorLivroAlocacao::EncargoAssinado(QStringLiteral("E.")) +
-            QStringLiteral(", case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end, "
-                           "E.TIPOENCARGO, E.DATAFINAL "
-                           "from PATENCCONTACONTABIL E where E.CODIGOEMPRESA = :E and E.DATAFINAL <= :S") +
+            QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, E.CODIGOCENTROCUSTO, E.CODIGOLOCALFISICO, "
+                           "E.TIPODEPRECIACAO, E.TIPOCONFIGURACAO, E.TIPOENCARGO, E.VALOR, "
+                           "case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end, E.DATAFINAL "
+                           "from PATENCCONTACONTABIL E where ") +
+            empresa + QStringLiteral(" = :E and ") +
+            VexaAlocacaoMantida::SqlEncargoAte(QStringLiteral("E."), QStringLiteral(":D"), QStringLiteral(":S")) +
             eBensDoNumero('E');
         QVariantMap comInicio = valores;
         comInicio.insert(QStringLiteral("I"), Nutil::StartOfTheMonth(data));
@@ -183,13 +190,13 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             linhaDaAlocacao.insert(bens[i].CodigoBemContaContabil, i);
         std::vector<std::array<double, 3>> doMes(bens.size(), std::array<double, 3>{});
         std::vector<VexaEncargosAlocacao::TParte> partes;
+        // The fiscal book's, then the other books' assets with their fiscal figures there.
+        const QSet<qint64> nenhum;
+        const std::array<const QSet<qint64> *, 3> comFiscais{&nenhum, &comValoresFiscais[0], &comValoresFiscais[1]};
         // The rows of a place come together: the last one found is tried first.
         TChaveAlocacao ultima{-1, 0, 0, 0, 0};
         std::array<double, 3> *saldo = nullptr;
         for (TLeitorSQL l(sql, comInicio); l.Proxima();) {
-            const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(int(l.Inteiro(10)), l.Data(11));
-            if (dia > data)
-                continue;
             const TChaveAlocacao chave{l.Inteiro(0), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), int(l.Inteiro(1))};
             if (!(chave == ultima)) {
                 ultima = chave;
@@ -200,12 +207,17 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             if (!saldo && doPeriodo == 0)
                 continue;
             if (doPeriodo != 0)
-                repartidor.DoPeriodo({chave.Bem, chave.Estab, chave.Conta, chave.Centro, chave.Local}, l.Data(11),
+                repartidor.DoPeriodo({chave.Bem, chave.Estab, chave.Conta, chave.Centro, chave.Local}, l.Data(10),
                                      doPeriodo, data, partes);
+            const qint64 metodo = l.Inteiro(5);
+            const qint64 tipoConfiguracao = l.Inteiro(6);
+            const double assinado = VexaValorLivroAlocacao::SinalEncargo(int(l.Inteiro(7))) * l.Real(8);
             for (size_t livro = 0; livro < 3; ++livro)
-                if (l.Inteiro(5 + int(livro)) != 0) {
+                if (VexaValorLivroAlocacao::DoLivro(
+                        VexaValorLivroAlocacao::LivroDoEncargo(metodo, tipoConfiguracao, livro == 0, livro == 2 ? 2 : 1),
+                        *comFiscais[livro], chave.Bem)) {
                     if (saldo)
-                        (*saldo)[livro] += l.Real(8);
+                        (*saldo)[livro] += assinado;
                     for (const VexaEncargosAlocacao::TParte &p : partes) {
                         const auto linha = linhaDaAlocacao.constFind(p.Alocacao);
                         if (linha != linhaDaAlocacao.cend())

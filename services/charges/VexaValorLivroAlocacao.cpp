@@ -209,7 +209,8 @@ void ValorarBem(const std::vector<TAlocacaoLida> &alocacoes, const std::vector<T
 } // namespace
 
 std::vector<QHash<qint64, double>> ValoresEmVigor(const QString &empresa, const std::vector<int> &tiposConfiguracao,
-                                                  const QDate &data, const QVariantMap &parametros, const QString &bens)
+                                                  const QDate &data, const QVariantMap &parametros, const QString &bens,
+                                                  std::vector<QSet<qint64>> *comValoresFiscais)
 {
     std::vector<QHash<qint64, double>> valores(tiposConfiguracao.size());
     if (tiposConfiguracao.empty())
@@ -247,22 +248,39 @@ std::vector<QHash<qint64, double>> ValoresEmVigor(const QString &empresa, const 
         configuracoes[l.Inteiro(0)].push_back(c);
     }
 
-    // The allocations come asset by asset; each asset is valued once its rows are read.
-    const std::vector<TConfiguracaoLivro> nenhuma;
-    std::vector<TAlocacaoLida> doBem;
-    std::vector<bool> fiscaisDoBem(tiposConfiguracao.size());
-    qint64 bem = 0;
-    const auto valorar = [&]() {
+    // Whether the asset holds its fiscal figures in each book.
+    const auto comFiscais = [&](qint64 bem, std::vector<bool> &doBem) {
         const auto c = configuracoes.constFind(bem);
         const auto f = fiscais.constFind(bem);
         for (size_t livro = 0; livro < tiposConfiguracao.size(); ++livro)
-            fiscaisDoBem[livro] =
+            doBem[livro] =
                 f != fiscais.cend() &&
                 ComValoresFiscais(f->first, f->second[livro],
                                   c != configuracoes.cend() && std::any_of(c->begin(), c->end(),
                                                                            [livro](const TConfiguracaoLivro &x) {
                                                                                return x.Livro == livro;
                                                                            }));
+    };
+    std::vector<bool> fiscaisDoBem(tiposConfiguracao.size());
+    if (comValoresFiscais) {
+        comValoresFiscais->assign(tiposConfiguracao.size(), QSet<qint64>());
+        for (auto f = fiscais.cbegin(); f != fiscais.cend(); ++f) {
+            comFiscais(f.key(), fiscaisDoBem);
+            for (size_t livro = 0; livro < tiposConfiguracao.size(); ++livro)
+                if (fiscaisDoBem[livro])
+                    (*comValoresFiscais)[livro].insert(f.key());
+        }
+    }
+
+    // The allocations come asset by asset; each asset is valued once its rows are read.
+    const std::vector<TConfiguracaoLivro> nenhuma;
+    std::vector<TAlocacaoLida> doBem;
+    qint64 bem = 0;
+    const auto valorar = [&]() {
+        if (doBem.empty())
+            return;
+        comFiscais(bem, fiscaisDoBem);
+        const auto c = configuracoes.constFind(bem);
         ValorarBem(doBem, c == configuracoes.cend() ? nenhuma : *c, fiscaisDoBem, data, valores);
         doBem.clear();
     };

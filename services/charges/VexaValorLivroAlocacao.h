@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -45,10 +46,14 @@ QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &
 // in memory, not once per book in SQL). One table per configuration type in
 // `tiposConfiguracao`, in that order: each allocation with a value in force in
 // that book, and the value (R.VALOR of the row in force). `empresa` and `bens`
-// as in SqlValores; `parametros` binds the names they use.
+// as in SqlValores; `parametros` binds the names they use. `comValoresFiscais`,
+// when given, gets per book the assets read that hold their fiscal figures in
+// it (SqlBensComValoresFiscais), whose fiscal charges are the book's
+// (LivroDoEncargo).
 std::vector<QHash<qint64, double>> ValoresEmVigor(const QString &empresa, const std::vector<int> &tiposConfiguracao,
                                                   const QDate &data, const QVariantMap &parametros,
-                                                  const QString &bens = QString());
+                                                  const QString &bens = QString(),
+                                                  std::vector<QSet<qint64>> *comValoresFiscais = nullptr);
 
 // The condition that a row R of SqlValores is in force on `data` (SQL text),
 // and the same on the row's dates (TVigencia).
@@ -83,6 +88,24 @@ QString ParteDe(const QString &alocacao, const QString &v, const QString &q);
 // the fiscal charges of the assets that hold their fiscal figures there
 // (SqlBensComValoresFiscais). On configurations, the book's.
 QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao);
+// The same test on a row of charges read in memory, for a reader that knows
+// which assets hold their fiscal figures in the book (ValoresEmVigor): the row
+// of TIPODEPRECIACAO `metodo` and TIPOCONFIGURACAO `tipoConfiguracaoEncargo` is
+// the book's (1), the book's when its asset holds its fiscal figures there (2)
+// or not the book's (0); DoLivro decides it with the book's assets that hold
+// their fiscal figures there (none for the fiscal book).
+inline int LivroDoEncargo(qint64 metodo, qint64 tipoConfiguracaoEncargo, bool fiscal, int tipoConfiguracao)
+{
+    if (tipoConfiguracaoEncargo != tipoConfiguracao)
+        return 0;
+    if (fiscal)
+        return metodo == 1 ? 1 : 0;
+    return metodo != 1 ? 1 : 2;
+}
+inline bool DoLivro(int livroDoEncargo, const QSet<qint64> &comValoresFiscais, qint64 bem)
+{
+    return livroDoEncargo == 1 || (livroDoEncargo == 2 && comValoresFiscais.contains(bem));
+}
 
 // The sign of a charge in the balance of a book's charges: charges of the month
 // (1), transfer balances (5) and opening balances (6) add; write-offs (2, 3, 7),

@@ -2,6 +2,7 @@
 // the weights and rounding of the charge engine's split, and what a transfer
 // carries.
 
+#include "TLeitorSQL.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace VexaTest;
 
@@ -24,9 +26,25 @@ void ComoOsValoresDoSql(const QDate &data, const QString &bens = QString())
 {
     SCOPED_TRACE(data.toString(Qt::ISODate).toStdString() + " " + bens.toStdString());
     const int tipos[] = {1, 2};
+    std::vector<QSet<qint64>> comValoresFiscais;
     const std::vector<QHash<qint64, double>> livros = VexaValorLivroAlocacao::ValoresEmVigor(
-        QStringLiteral(":E"), {tipos[0], tipos[1]}, data, {{QStringLiteral("E"), 1}}, bens);
+        QStringLiteral(":E"), {tipos[0], tipos[1]}, data, {{QStringLiteral("E"), 1}}, bens, &comValoresFiscais);
     ASSERT_EQ(livros.size(), 2u);
+    ASSERT_EQ(comValoresFiscais.size(), 2u);
+    // The assets read that hold their fiscal figures in each book, as the SQL form finds them.
+    for (size_t k = 0; k < 2; ++k) {
+        QList<qint64> fiscais = comValoresFiscais[k].values();
+        std::sort(fiscais.begin(), fiscais.end());
+        QStringList linhas;
+        for (const qint64 c : fiscais)
+            linhas << QString::number(c);
+        EXPECT_EQ(linhas.join(QLatin1Char('\n')),
+                  Linhas(QStringLiteral("select A.CODIGOBEM from (%1) A where 1 = 1 %2 order by 1")
+                             .arg(VexaValorLivroAlocacao::SqlBensComValoresFiscais(QStringLiteral(":E"), tipos[k]),
+                                  bens.isEmpty() ? QString() : QStringLiteral("and ") + bens),
+                         {1}))
+            << "tipo de configuração " << tipos[k];
+    }
     for (size_t k = 0; k < 2; ++k) {
         QList<qint64> codigos = livros[k].keys();
         std::sort(codigos.begin(), codigos.end());
@@ -169,6 +187,56 @@ TEST_F(ValorLivroAlocacao, ConfiguracaoEmVigorNaData)
                                     "by 1")
                          .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), 1)),
                      {1}));
+}
+
+// A charge row's book decided in memory (LivroDoEncargo, DoLivro, with the
+// assets ValoresEmVigor finds holding their fiscal figures in the book) takes
+// the rows the SQL condition takes: per book, the rows of each method and
+// configuration type of an asset with a corporate configuration, of one posted
+// the normal way with only a fiscal one, and of one posted by book.
+TEST_F(ValorLivroAlocacao, LivroDoEncargoComoACondicaoSql)
+{
+    const int lancamentos[] = {1, 1, 3};
+    for (int bem = 1; bem <= 3; ++bem) {
+        const TBemTeste b(bem, {{"VALOR", 100.0}, {"DATAAQUISICAO", D(1, 1, 2025)},
+                                {"TIPOLANCAMENTOCONTABIL", lancamentos[bem - 1]}});
+        b.Livro(bem * 10, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+        if (bem == 1)
+            b.Livro(bem * 10 + 1, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 100.0}});
+        b.Alocacao(bem * 10, {{"CONTACTB", 100}, {"VALOR", 100.0}});
+        int codigo = bem * 100;
+        for (const int metodo : {1, 2, 3})
+            for (const int tipo : {1, 2})
+                b.Encargo(++codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", 1.0}, {"TIPOENCARGO", 1},
+                                     {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}});
+    }
+    std::vector<QSet<qint64>> comValoresFiscais;
+    VexaValorLivroAlocacao::ValoresEmVigor(QStringLiteral(":E"), {1, 2}, D(31, 12, 2025), {{QStringLiteral("E"), 1}},
+                                           QString(), &comValoresFiscais);
+    const QSet<qint64> nenhum;
+    const struct {
+        bool Fiscal;
+        int TipoConfiguracao;
+        const QSet<qint64> &ComValoresFiscais;
+    } livros[] = {{true, 1, nenhum}, {false, 1, comValoresFiscais[0]}, {false, 2, comValoresFiscais[1]}};
+    for (const auto &livro : livros) {
+        SCOPED_TRACE(std::to_string(livro.Fiscal) + " " + std::to_string(livro.TipoConfiguracao));
+        QStringList emMemoria;
+        for (TLeitorSQL l(QStringLiteral("select CODIGOENCCONTACONTABIL, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO "
+                                         "from PATENCCONTACONTABIL order by 1"));
+             l.Proxima();)
+            if (VexaValorLivroAlocacao::DoLivro(
+                    VexaValorLivroAlocacao::LivroDoEncargo(l.Inteiro(2), l.Inteiro(3), livro.Fiscal,
+                                                           livro.TipoConfiguracao),
+                    livro.ComValoresFiscais, l.Inteiro(1)))
+                emMemoria << QString::number(l.Inteiro(0));
+        EXPECT_EQ(emMemoria.join(QLatin1Char('\n')),
+                  Linhas(QStringLiteral("select E.CODIGOENCCONTACONTABIL from PATENCCONTACONTABIL E where "
+                                        "E.CODIGOEMPRESA = :E %1 order by 1")
+                             .arg(VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), livro.Fiscal,
+                                                                           QStringLiteral(":E"), livro.TipoConfiguracao)),
+                         {1}));
+    }
 }
 
 } // namespace
