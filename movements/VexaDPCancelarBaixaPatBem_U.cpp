@@ -39,9 +39,12 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
     ValidarPeriodoApuradoAposABaixa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
-    if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data)
-        && !TVexaServicos::EhUltimaBaixaDoDia(GetCodigoControle()))
-        throw EnErro(QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."));
+    ValidarMovimentacao([this, data] {
+        if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data)
+            && !TVexaServicos::EhUltimaBaixaDoDia(GetCodigoControle()))
+            throw EnErro(
+                QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."));
+    });
     ValidarContabilizacao({.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())}, data,
                           QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos contabilizados "
                                          "após a data da baixa!"));

@@ -82,6 +82,12 @@ void TVexaDPCancelarOperacaoBem::ValidarContabilizacao(const TAlocacoesMovimento
     VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), data, alocacoes, mensagem);
 }
 
+void TVexaDPCancelarOperacaoBem::ValidarMovimentacao(std::function<void()> verificacao)
+{
+    FVerificacaoMovimentacao = std::move(verificacao);
+    FVerificacaoMovimentacao();
+}
+
 void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto,
                                                       const QString &sucesso)
 {
@@ -89,6 +95,8 @@ void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()
         try {
             TnTransacao transacao;
             NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), GetCodigoEmpresa());
+            if (FVerificacaoMovimentacao)
+                FVerificacaoMovimentacao();
             if (FVerificacao)
                 ValidarContabilizacao(FVerificacao->Alocacoes, FVerificacao->Data, FVerificacao->Mensagem);
             cancelar();

@@ -40,8 +40,12 @@ protected:
     // changes has a posted period from the date on; the cancellation checks it
     // again once it holds the company's charges.
     void ValidarContabilizacao(const TAlocacoesMovimento &alocacoes, const QDate &data, const QString &mensagem);
+    // Runs `verificacao`, the refusal of a cancellation the asset's later
+    // movements forbid; the cancellation runs it again once it holds the
+    // company's charges (which movements take before they write).
+    void ValidarMovimentacao(std::function<void()> verificacao);
     // The cancellation in its transaction, after the company's charge lock and
-    // the posted-period check; a failure becomes the entry `contexto` + its
+    // the movement and posted-period checks; a failure becomes the entry `contexto` + its
     // message, success the entry `sucesso`.
     void ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto, const QString &sucesso);
 
@@ -54,4 +58,5 @@ private:
         QString Mensagem;
     };
     std::optional<TVerificacaoContabilizacao> FVerificacao;
+    std::function<void()> FVerificacaoMovimentacao;
 };

@@ -30,9 +30,11 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
     ValidarBemDaEmpresa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :OPERACAO"));
-    if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data))
-        throw EnErro(
-            QStringLiteral("Não é possivel cancelar a transferência pois o bem possui movimentação após a mesma."));
+    ValidarMovimentacao([this, data] {
+        if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data))
+            throw EnErro(
+                QStringLiteral("Não é possivel cancelar a transferência pois o bem possui movimentação após a mesma."));
+    });
     ValidarContabilizacao({.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
                                                                                              GetCodigoControle())},
                           data,

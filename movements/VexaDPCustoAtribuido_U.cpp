@@ -202,6 +202,7 @@ void TVexaDPCustoAtribuido::Executar()
     try {
         try {
             {
+                // The rows and the charges they change go together or not at all.
                 TnTransacao transacao;
                 VexaCustoAtribuido::Bloquear(FCodigoEmpresa, FCodigoBem);
                 // Posted months checked again under the lock: a posting run may have ended meanwhile.
@@ -211,11 +212,6 @@ void TVexaDPCustoAtribuido::Executar()
                 InserirNovaCFG();
                 GerarReavaliacaoCFG();
                 GerarReavaliacaoAlocacoes();
-                transacao.Commit();
-            }
-            {
-                TnTransacao transacao;
-                VexaCustoAtribuido::Bloquear(FCodigoEmpresa, FCodigoBem);
                 TVexaServicos::RegerarEncargos(FCodigoBem, FDataReavaliacao);
                 transacao.Commit();
             }

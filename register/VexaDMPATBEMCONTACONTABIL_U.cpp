@@ -20,7 +20,6 @@
 #include "TnExpressao.h"
 #include "TnField.h"
 #include "TnSelecao.h"
-#include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaDCPATBEMCONTACONTABIL_U.h"
 
@@ -276,13 +275,6 @@ bool TVexaDMPATBEMCONTACONTABIL::PossuiContabilizacao() const
                                     Campo("DATAINICIAL")->AsDate());
 }
 
-void TVexaDMPATBEMCONTACONTABIL::MarcarRegeneracao(const QDate &data)
-{
-    QDate &desde = FRegerar[Campo("CODIGOBEM")->AsLargeInt()];
-    if (data.isValid() && (!desde.isValid() || data < desde))
-        desde = data;
-}
-
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
 {
     TVexaDMPatBemDetalhe::nClientDataSetBeforePost(ds);
@@ -290,10 +282,6 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
     // charges from its start.
     if (ds->State() != dsBrowse && JapossuiCFG(Campo("CODIGOBEM")->AsLargeInt()) && PossuiContabilizacao())
         throw EnErro(ALOCACAO_CONTABILIZADA);
-    TnField *inicio = Campo("DATAINICIAL");
-    MarcarRegeneracao(inicio->AsDate());
-    if (ds->State() == dsEdit)
-        MarcarRegeneracao(inicio->OldValue().toDate());
 }
 
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeDelete(TnClientDataSet *ds)
@@ -302,50 +290,41 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeDelete(TnClientDataSet *ds)
     // The deleted allocation's charges and credits go with it.
     if (JapossuiCFG(Campo("CODIGOBEM")->AsLargeInt()) && PossuiContabilizacao())
         throw EnErro(ALOCACAO_CONTABILIZADA);
-    MarcarRegeneracao(Campo("DATAINICIAL")->AsDate());
 }
 
+// The row, the check of its branch's posted periods and the asset's charges
+// (and credits) go in the apply's one transaction: the company's charges are
+// locked before the check, so a month posted since the form's checks refuses
+// the whole save, and a save that fails or is cut short leaves neither the row
+// nor its charges.
 void TVexaDMPATBEMCONTACONTABIL::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
 {
     TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
     const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-    // The company's charges first; the posted periods of the row's branch are
-    // read again under the lock, here and before the charges are regenerated.
     NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {bem});
-    if (!JapossuiCFG(bem))
-        return;
-    const TVerificacao v{PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
-                         PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),
-                         PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate()};
-    if (PossuiContabilizacaoApos(v.Empresa, v.Estab, v.Data))
+    if (JapossuiCFG(bem)
+        && PossuiContabilizacaoApos(PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
+                                    PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),
+                                    PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate()))
         throw EnErro(ALOCACAO_CONTABILIZADA);
-    FVerificar[bem].append(v);
 }
 
-void TVexaDMPATBEMCONTACONTABIL::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
+void TVexaDMPATBEMCONTACONTABIL::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)
 {
-    TVexaDMPatBemDetalhe::nClientDataSetAfterApplyUpdates(ds);
-    const QMap<qint64, QDate> regerar = std::exchange(FRegerar, {});
-    for (auto it = regerar.cbegin(); it != regerar.cend(); ++it)
-        RepararEncargos(it.key(), it.value());
-}
-
-void TVexaDMPATBEMCONTACONTABIL::RepararEncargos(qint64 codigoBem, const QDate &data)
-{
-    TnTransacao transacao;
+    TVexaDMPatBemDetalhe::AfterUpdateRecord(delta, kind);
+    const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
+    // From the row's start; an edit's charges change from the earlier of its two starts.
+    TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
+    QDate desde = PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate();
+    if (const QDate antigo = inicio->OldValue().toDate(); antigo.isValid() && (!desde.isValid() || antigo < desde))
+        desde = antigo;
     try {
-        NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {codigoBem});
-        for (const TVerificacao &v : FVerificar.take(codigoBem))
-            if (PossuiContabilizacaoApos(v.Empresa, v.Estab, v.Data))
-                throw EnErro(ALOCACAO_CONTABILIZADA);
-        if (JapossuiCFG(codigoBem))
-            TVexaServicos::RegerarEncargos(codigoBem, data);
+        if (JapossuiCFG(bem))
+            TVexaServicos::RegerarEncargos(bem, desde);
         // The credits follow the allocations' branches.
-        if (JapossuiDACON(codigoBem))
-            TVexaServicosDACON::RegerarCreditosDaconBem(codigoBem, data);
-        transacao.Commit();
+        if (JapossuiDACON(bem))
+            TVexaServicosDACON::RegerarCreditosDaconBem(bem, desde);
     } catch (...) {
-        transacao.RollBack();
         RelancarComContexto(QStringLiteral("Problemas ao regerar encargos: "));
     }
 }

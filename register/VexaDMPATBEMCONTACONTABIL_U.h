@@ -6,8 +6,6 @@
 
 #include "TVexaDMPatBemDetalhe.h"
 
-#include <QMap>
-
 class TVexaDMPATBEMCONTACONTABIL : public TVexaDMPatBemDetalhe {
     Q_OBJECT
 public:
@@ -35,14 +33,14 @@ public:
     void nClientDataSetBeforeEdit(TnClientDataSet *ds);
     void nClientDataSetBeforePost(TnClientDataSet *ds) override;
     void nClientDataSetBeforeDelete(TnClientDataSet *ds) override;
-    void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override;
-    // Takes the company's charge lock and checks an edit's posted periods again.
+    // Inside the apply's transaction: the company's charge lock, the row's
+    // posted periods checked again, then the row, then the asset's charges and
+    // credits regenerated from the row's start.
     void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
+    void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind) override;
 
     // The branch has posted periods after the row's DATAINICIAL.
     bool PossuiContabilizacao() const;
-    // Regenerates the asset's charges (and credits) from the date, in one bracket.
-    void RepararEncargos(qint64 codigoBem, const QDate &data);
     bool JapossuiCFG(qint64 codigoBem) const;
     bool JapossuiDACON(qint64 codigoBem) const;
     void HabiliarContaContabil();
@@ -55,18 +53,7 @@ private:
     // true when confirmed (or when they agree).
     bool ConfirmarDiferenca();
     void ValidarAnalitico(const char *campo, const char *tipo, const QString &mensagem);
-    // The row's asset regenerates, once the changes are written, from the
-    // earliest date marked for it.
-    void MarcarRegeneracao(const QDate &data);
 
     double FValorAlocado = 0;
     qint64 FQuantidadeAlocada = 0;
-    QMap<qint64, QDate> FRegerar;
-    // The edits written, checked again when their asset's charges are regenerated.
-    struct TVerificacao {
-        int Empresa = 0;
-        int Estab = 0;
-        QDate Data;
-    };
-    QMap<qint64, QList<TVerificacao>> FVerificar;
 };

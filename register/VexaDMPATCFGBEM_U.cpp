@@ -606,7 +606,8 @@ void TVexaDMPATCFGBEM::ValidarConfiguracaoTipoContabilizacao()
                        "from PATBEM B where B.CODIGOBEM = :pCodigoBem"),
         {bem});
     const QVariantList linha = r.Linhas.value(0);
-    const int t = linha.value(0).toInt();
+    // A type answered for a row not yet stored counts as the asset's.
+    const int t = FTiposLancamento.value(bem, linha.value(0).toInt());
     const bool fiscal = linha.value(1).toLongLong() > 0;
     const bool societario = linha.value(2).toLongLong() > 0;
     const QString nome = t == 1 ? QStringLiteral("Normal")
@@ -638,10 +639,8 @@ void TVexaDMPATCFGBEM::ValidarConfiguracaoTipoContabilizacao()
     if (Ndialogs::nMessageDlgAviso(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
         != 0)
         throw EnErro(CANCELADO);
-    TnTransacao t2;
-    Nutildb::ExecutarSQLDireto(
-        QStringLiteral("UPDATE PATBEM set TIPOLANCAMENTOCONTABIL = :pTipo where codigobem = :pCodigoBem"), {novo, bem});
-    t2.Commit();
+    // Stored with the row, in its save's transaction (SalvarRegistro).
+    FTiposLancamento[bem] = novo;
 }
 
 // ---- Save ------------------------------------------------------------------------------------------------------
@@ -687,19 +686,28 @@ void TVexaDMPATCFGBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind k
         const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();
         const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
         NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
+        // Posted months and the asset's movements read again under the lock,
+        // which posting runs and movements take before they write.
         TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
-        if (kind == ukDelete)
-            VexaContabilizacaoMovimento::Verificar(empresa, inicio->OldValue().toDate(), {.Bens = {bem}},
+        const QDate antigo = inicio->OldValue().toDate();
+        if (kind == ukDelete) {
+            if (TVexaServicos::PossuiMovimentoAposData(bem, antigo))
+                throw EnErro(QStringLiteral("Não é possível deletar a configuração pois existem movimentações após "
+                                            "a data inicial da mesma!"));
+            VexaContabilizacaoMovimento::Verificar(empresa, antigo, {.Bens = {bem}},
                                                    QStringLiteral("Não é possível deletar a configuração pois "
                                                                   "existem períodos contabilizados após a data "
                                                                   "inicial da mesma!"));
-        else if (kind == ukInsert)
-            VerificarContabilizacao(empresa, bem, inicio->AsDate());
-        else if (!SoContaEncargoAlterada(delta)) {
-            // The charges change from the earlier of the two starts.
-            const QDate antigo = inicio->OldValue().toDate();
+        } else if (kind == ukInsert || !SoContaEncargoAlterada(delta)) {
+            if (kind == ukModify && TVexaServicos::PossuiMovimentoAposData(bem, antigo))
+                throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem "
+                                            "possui movimentações após a data inicial da mesma."));
+            // An edit's charges change from the earlier of the two starts.
             VerificarContabilizacao(empresa, bem,
                                     antigo.isValid() ? std::min(antigo, inicio->AsDate()) : inicio->AsDate());
+            if (TVexaServicos::PossuiMovimentoAposData(bem, inicio->AsDate()))
+                throw EnErro(QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações "
+                                            "após a data inicial da mesma."));
         }
     }
     TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
@@ -722,6 +730,10 @@ void TVexaDMPATCFGBEM::SalvarRegistro(TnClientDataSet *delta, TnUpdateKind kind)
             TVexaServicos::RegerarEncargos(bem, QDate());
             return;
         }
+        if (const auto novo = FTiposLancamento.constFind(bem); novo != FTiposLancamento.cend())
+            Nutildb::ExecutarSQLDireto(
+                QStringLiteral("UPDATE PATBEM set TIPOLANCAMENTOCONTABIL = :pTipo where codigobem = :pCodigoBem"),
+                {*novo, bem});
         const int tipo = valor("TIPODEPRECIACAO").toInt();
         const QDate inicio = valor("DATAINICIAL").toDate();
         if (ModoWeb()
@@ -742,11 +754,19 @@ void TVexaDMPATCFGBEM::GravarERelerRegistros(const std::function<void()> &gravar
     try {
         gravar();
     } catch (...) {
-        // What is shown is what is stored: a refused row is not kept as if saved.
+        // What is shown is what is stored: a refused row is not kept as if saved,
+        // nor the posting type answered for it.
+        FTiposLancamento.clear();
         Refresh();
         throw;
     }
     Refresh();
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
+{
+    TVexaDMPatBemDetalhe::nClientDataSetAfterApplyUpdates(ds);
+    FTiposLancamento.clear();
 }
 
 void TVexaDMPATCFGBEM::Reposicionar(qint64 codigoCfgBem)

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QMap>
 
 struct IConfiguracao;
 
@@ -41,9 +42,11 @@ public:
     void nClientDataSetAfterInsert(TnClientDataSet *ds);
     void nClientDataSetBeforePost(TnClientDataSet *ds) override;
     // Inside the apply's transaction: the company's charge lock, the posted
-    // months checked again, then the row, then its save (SalvarRegistro).
+    // months and the asset's movements checked again, then the row, then its
+    // save (SalvarRegistro).
     void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
     void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind) override;
+    void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override;
 
     // The rate to suggest: the annual rate of the ledger account of the asset's
     // latest allocation; in web mode with a configuration code, that
@@ -52,9 +55,10 @@ public:
     // Web client: {"CODIGOBEM": n, "DATAINICIAL": "yyyy-mm-dd"} regenerates the
     // asset's charges from the date when it has an allocation then.
     QJsonObject RegerarEncargosJson(const QString &params);
-    // What follows a written row, in the transaction that wrote it: the end
-    // dates, the allocations' corporate value and the charges (from the row's
-    // start; from the first month after a delete).
+    // What follows a written row, in the transaction that wrote it: the posting
+    // type accepted for its asset, the end dates, the allocations' corporate
+    // value and the charges (from the row's start; from the first month after
+    // a delete).
     void SalvarRegistro(TnClientDataSet *delta, TnUpdateKind kind);
 
     // Field rules of the current row (steps 1 to 8).
@@ -131,4 +135,7 @@ private:
     bool FEnabledRequiredFields = false;
     bool FConfigurandoTabela = false;
     QString FLblInfo;
+    // The posting types (PATBEM.TIPOLANCAMENTOCONTABIL) the user accepted for
+    // the assets of rows posted and not yet stored, by asset.
+    QMap<qint64, int> FTiposLancamento;
 };

@@ -326,3 +326,21 @@ TEST_F(CustoAtribuido, AlteracaoDepoisDeVendaDeUmaAlocacao)
                   .toStdString(),
               "360");
 }
+
+// The change's rows and the charges regenerated from its month go in one
+// transaction: a regeneration that fails (here the charge keys' generator is
+// gone) leaves the asset as it was, with no configuration, change or
+// allocation rows of the change left behind.
+TEST_F(CustoAtribuido, RegeracaoQueFalhaNaoDeixaAAlteracaoGravada)
+{
+    Bem(900);
+    const std::string antes = Estado(900).toStdString();
+    if (EhPostgreSQL())
+        Sql("drop sequence GEN_CODIGOENCCONTACONTABIL");
+    else
+        Sql("delete from GERADOR where NOME = 'GEN_CODIGOENCCONTACONTABIL'");
+    const std::string resultado = Rodar("TVexaDPCustoAtribuido", Alteracao(900, "07/2025", "400"));
+    EXPECT_TRUE(resultado.starts_with("1 Erro: ")) << resultado;
+    EXPECT_EQ(Estado(900).toStdString(), antes);
+    EXPECT_EQ(Valor("select count(*) from PATREAVALIACAOALOCACAO").toLongLong(), 0);
+}

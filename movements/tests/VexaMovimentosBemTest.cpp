@@ -8,6 +8,7 @@
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
@@ -477,6 +478,48 @@ TEST_F(MovimentosBem, CancelamentoDeTransferencia)
     EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Cancelado com sucesso!")));
     EXPECT_EQ(Linhas("select CODIGOBEMCONTACONTABIL, DATAFINAL from PATBEMCONTACONTABIL where CODIGOBEM = 29"),
               "107|null");
+}
+
+// A movement of the asset committed by another session after a cancellation's
+// checks passed is seen by the cancellation under the company's charge lock:
+// it is refused and the operation stays.
+TEST_F(MovimentosBem, CancelamentoRecusaMovimentoGravadoAposAVerificacao)
+{
+    const qint64 baixa = Baixar(11, QStringLiteral("20/02/2026"));
+    const struct {
+        const char *Classe;
+        qint64 Bem, Operacao;
+        const char *Operacoes;
+        QString Mensagem;
+    } casos[] = {
+        {"TVexaDPCancelarTransferenciaPatBem", 29, 102,
+         "select count(*) from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :O",
+         "Erro ao cancelar transferência:Não é possivel cancelar a transferência pois o bem possui movimentação "
+         "após a mesma."},
+        {"TVexaDPCancelarBaixaPatBem", 11, baixa,
+         "select count(*) from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :O",
+         "Erro ao cancelar a baixa: Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."},
+    };
+    qint64 aglutinacao = 9900;
+    for (const auto &c : casos) {
+        const qint64 antes = Valor(QLatin1String(c.Operacoes), {c.Operacao}).toLongLong();
+        ASSERT_GT(antes, 0) << c.Classe;
+        TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(c.Classe));
+        auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+        p->Param(QStringLiteral("pCodigoBem"))->SetAsString(QString::number(c.Bem));
+        p->Param(QStringLiteral("pCodigoControleBaixa"))->SetAsString(QString::number(c.Operacao));
+        p->ExecutarValidacao();
+        NovaConexao()->Executar(
+            QStringLiteral("insert into PATAGLUTINACAO (CODIGOAGLUTINACAO, CODIGOBEM, CODIGOBEMAGLUTINADO, "
+                           "DATAAGLUTINACAO) values (%1, %2, 28, '2026-03-15')")
+                .arg(++aglutinacao)
+                .arg(c.Bem));
+        p->Executar();
+        EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(c.Mensagem))
+            << c.Classe << ": " << p->GetMsgTreeLista()->Texto().toStdString();
+        EXPECT_EQ(Valor(QLatin1String(c.Operacoes), {c.Operacao}).toLongLong(), antes) << c.Classe;
+    }
 }
 
 TEST_F(MovimentosBem, FilaDoParceiro)

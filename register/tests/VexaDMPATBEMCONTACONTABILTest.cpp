@@ -289,18 +289,42 @@ TEST_F(Alocacao, EncargosRegeradosAoGravarEExcluir)
     Cds()->Delete();
     EXPECT_EQ(Encargos(1), 0);
 
-    // A failing regeneration: the allocation stays stored, the charges as they were.
-    Bem(2, 1000.00, 1, D(10, 1, 2024));
-    Configuracao(2, 0.5);
-    Abrir(2);
-    TBemTeste::Gravado(2).Encargo(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", D(1, 1, 2024)},
-                                      {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 5.0}, {"TIPOENCARGO", 1},
-                                      {"TIPODEPRECIACAO", 1}});
-    Nova(1000, 1, D(10, 1, 2024));
-    const TErro erro = ErroDe([&] { Cds()->Post(); });
-    EXPECT_TRUE(erro.Mensagem.startsWith(QStringLiteral("Problemas ao regerar encargos: "))) << erro.Mensagem.toStdString();
-    EXPECT_EQ(Linhas("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL where CODIGOBEM = 2"), "1|5");
-    EXPECT_EQ(Valor("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = 2").toInt(), 1);
+    // A failing regeneration (a schedule past the engine's horizon) goes back
+    // with the row it follows: neither the allocation added or edited nor the
+    // charges change.
+    const struct {
+        const char *Nome;
+        qint64 Bem;
+        bool Alterar;
+    } casos[] = {{"inclusão", 2, false}, {"alteração", 3, true}};
+    for (const auto &c : casos) {
+        Bem(c.Bem, 1000.00, 1, D(10, 1, 2024));
+        Configuracao(c.Bem, 0.5);
+        TBemTeste::Gravado(c.Bem).Encargo(c.Bem, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", D(1, 1, 2024)},
+                                                  {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 5.0}, {"TIPOENCARGO", 1},
+                                                  {"TIPODEPRECIACAO", 1}});
+        if (c.Alterar)
+            Gravada(c.Bem * 10, c.Bem, 1000.00, 1, D(10, 1, 2024));
+        Abrir(c.Bem);
+        if (c.Alterar) {
+            Cds()->Edit();
+            F("VALORSOCIETARIO")->SetAsFloat(900);
+        } else {
+            Nova(1000, 1, D(10, 1, 2024));
+        }
+        const auto estado = [&c]() -> QString {
+            return Linhas("select CODIGOBEMCONTACONTABIL, VALOR, VALORSOCIETARIO from PATBEMCONTACONTABIL "
+                          "where CODIGOBEM = :B order by 1",
+                          {c.Bem})
+                   + Linhas("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL where CODIGOBEM = :B",
+                            {c.Bem});
+        };
+        const QString antes = estado();
+        const TErro erro = ErroDe([&] { Cds()->Post(); });
+        EXPECT_TRUE(erro.Mensagem.startsWith(QStringLiteral("Problemas ao regerar encargos: ")))
+            << c.Nome << ": " << erro.Mensagem.toStdString();
+        EXPECT_EQ(estado().toStdString(), antes.toStdString()) << c.Nome;
+    }
 }
 
 // The PIS/COFINS credits are split by the allocations' branches: a saved

@@ -499,6 +499,99 @@ TEST_F(ConfiguracaoBem, NoModoWebALinhaGravadaTrazOsEncargos)
     EXPECT_EQ(VexaTest::Linhas("select DATAINICIAL, VALOR from PATENCCONTACONTABIL order by 1"), encargos);
 }
 
+// What another session commits after the form's checks passed is seen by the
+// save under the company's charge lock: a posted month or a movement of the
+// asset refuses it whole, and the posting type the user accepted for the row
+// is not stored without it.
+TEST_F(ConfiguracaoBem, GravacaoRecusadaNaoGuardaOTipoNemIgnoraMovimentos)
+{
+    Bem(80, 2).Alocacao(81, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", 1200}});
+    const QString fiscal = QStringLiteral("Bens com configuração de contabilização Societária só podem possuir uma "
+                                          "configuração Societária Deseja alterar o tipo de contabilização do bem "
+                                          "para Fiscal?");
+    const char *contabilizado = "insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, "
+                                "DATAFINAL, CODIGOUSUARIO, DATAHORAUSUARIO) values (1, 1, '2024-03-01', "
+                                "'2024-03-31', 1, '2024-04-01 08:00:00')";
+    const char *aglutinado = "insert into PATAGLUTINACAO (CODIGOAGLUTINACAO, CODIGOBEM, CODIGOBEMAGLUTINADO, "
+                             "DATAAGLUTINACAO) values (1, 1, 2, '2024-07-01')";
+    struct TCaso {
+        const char *Nome;
+        qint64 Bem;
+        std::function<void()> Preparar;
+        bool Excluir;
+        const char *Outra;
+        QString Mensagem;
+    } casos[] = {
+        {"tipo aceito e mês contabilizado", 80,
+         [&] {
+             FRespostas.Esperar(fiscal, 0);
+             Nova(1, D(1, 3, 2024));
+         },
+         false, contabilizado,
+         QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados após a data "
+                        "inicial da mesma")},
+        {"inclusão e movimentação", 1, [&] { Nova(1, D(1, 6, 2024)); }, false, aglutinado,
+         QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações após a data inicial "
+                        "da mesma.")},
+        {"alteração e movimentação", 1,
+         [&] {
+             ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 10));
+             Cds()->Edit();
+             F("PERCENTUALENCARGO")->SetAsFloat(20);
+         },
+         false, aglutinado,
+         QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui movimentações após "
+                        "a data inicial da mesma.")},
+        {"exclusão e movimentação", 1, [&] { ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 10)); }, true,
+         aglutinado,
+         QStringLiteral("Não é possível deletar a configuração pois existem movimentações após a data inicial da "
+                        "mesma!")},
+    };
+    for (const TCaso &c : casos) {
+        Sql("delete from PATPERIODOCONTABILIZADO");
+        Sql("delete from PATAGLUTINACAO");
+        const QVariantList b{c.Bem};
+        auto tabelas = [&b]() -> std::string {
+            return QString(VexaTest::Linhas("select TIPOLANCAMENTOCONTABIL from PATBEM where CODIGOBEM = :B", b)
+                    + QLatin1Char('\n')
+                    + VexaTest::Linhas("select CODIGOCFGBEM, DATAINICIAL, DATAFINAL, PERCENTUALENCARGO from PATCFGBEM "
+                                       "where CODIGOBEM = :B order by 1",
+                                       b)
+                    + QLatin1Char('\n')
+                    + VexaTest::Linhas("select count(*), min(DATAINICIAL), sum(VALOR) from PATENCCONTACONTABIL "
+                                       "where CODIGOBEM = :B",
+                                       b))
+                .toStdString();
+        };
+        const std::string antes = tabelas();
+        Abrir(c.Bem);
+        c.Preparar();
+        auto &evento = c.Excluir ? Cds()->AfterDelete : Cds()->AfterPost;
+        const auto original = evento;
+        evento = [&](TnClientDataSet *ds) {
+            NovaConexao()->Executar(QLatin1String(c.Outra));
+            original(ds);
+        };
+        const QString erro = VexaTest::ErroDe([&] {
+                                 if (c.Excluir)
+                                     Cds()->Delete();
+                                 else
+                                     Cds()->Post();
+                             }).Mensagem;
+        evento = original;
+        EXPECT_EQ(erro.toStdString(), c.Mensagem.toStdString()) << c.Nome;
+        EXPECT_EQ(tabelas(), antes) << c.Nome;
+    }
+
+    // Saved, the row brings the type with it.
+    Sql("delete from PATPERIODOCONTABILIZADO");
+    Abrir(80);
+    FRespostas.Esperar(fiscal, 0);
+    Nova(1, D(1, 3, 2024));
+    EXPECT_EQ(Postar(), QString());
+    EXPECT_EQ(Valor("select TIPOLANCAMENTOCONTABIL from PATBEM where CODIGOBEM = 80").toInt(), 3);
+}
+
 TEST_F(ConfiguracaoBem, Reavaliacao)
 {
     Nmodos::TnGuardaModos modos;
