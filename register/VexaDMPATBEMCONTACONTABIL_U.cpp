@@ -260,19 +260,34 @@ namespace {
 const QString ALOCACAO_CONTABILIZADA =
     QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!");
 
-bool PossuiContabilizacaoApos(int empresa, int estab, const QDate &data)
+// The day from which saving an allocation rewrites its asset's charges: the
+// earlier of its start and, for a stored row, the start it had.
+QDate InicioDaMudanca(const QDate &inicio, const QVariant &inicioAntigo)
+{
+    const QDate antigo = inicioAntigo.toDate();
+    return antigo.isValid() && (!inicio.isValid() || antigo < inicio) ? antigo : inicio;
+}
+
+// Whether a posted period ends on or after that day in the branch the row
+// holds or in the one a stored row held (an edit that moves it to another
+// branch rewrites the charges it leaves there too).
+bool PossuiContabilizacaoApos(int empresa, int estab, const QVariant &estabAntigo, const QDate &data)
 {
     TnControleContabilizacaoPat &controle = ControleContabilizacaoPat();
     controle.SetCodigoEmpresa(empresa);
-    return controle.PossuiContabilizacaoAposData(estab, data);
+    return controle.PossuiContabilizacaoAposData(estab, data)
+           || (!estabAntigo.isNull() && estabAntigo.toInt() != estab
+               && controle.PossuiContabilizacaoAposData(estabAntigo.toInt(), data));
 }
 
 } // namespace
 
 bool TVexaDMPATBEMCONTACONTABIL::PossuiContabilizacao() const
 {
-    return PossuiContabilizacaoApos(int(Campo("CODIGOEMPRESA")->AsInteger()), int(Campo("CODIGOESTAB")->AsInteger()),
-                                    Campo("DATAINICIAL")->AsDate());
+    TnField *inicio = Campo("DATAINICIAL");
+    TnField *estab = Campo("CODIGOESTAB");
+    return PossuiContabilizacaoApos(int(Campo("CODIGOEMPRESA")->AsInteger()), int(estab->AsInteger()),
+                                    estab->OldValue(), InicioDaMudanca(inicio->AsDate(), inicio->OldValue()));
 }
 
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
@@ -305,7 +320,9 @@ void TVexaDMPATBEMCONTACONTABIL::BeforeUpdateRecord(TnClientDataSet *delta, TnUp
     if (JapossuiCFG(bem)
         && PossuiContabilizacaoApos(PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
                                     PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),
-                                    PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate()))
+                                    delta->FieldByName(QStringLiteral("CODIGOESTAB"))->OldValue(),
+                                    InicioDaMudanca(PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate(),
+                                                    delta->FieldByName(QStringLiteral("DATAINICIAL"))->OldValue())))
         throw EnErro(ALOCACAO_CONTABILIZADA);
 }
 
@@ -313,11 +330,8 @@ void TVexaDMPATBEMCONTACONTABIL::AfterUpdateRecord(TnClientDataSet *delta, TnUpd
 {
     TVexaDMPatBemDetalhe::AfterUpdateRecord(delta, kind);
     const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-    // From the row's start; an edit's charges change from the earlier of its two starts.
-    TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
-    QDate desde = PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate();
-    if (const QDate antigo = inicio->OldValue().toDate(); antigo.isValid() && (!desde.isValid() || antigo < desde))
-        desde = antigo;
+    const QDate desde = InicioDaMudanca(PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate(),
+                                        delta->FieldByName(QStringLiteral("DATAINICIAL"))->OldValue());
     try {
         if (JapossuiCFG(bem))
             TVexaServicos::RegerarEncargos(bem, desde);

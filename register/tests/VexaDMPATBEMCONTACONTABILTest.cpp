@@ -249,6 +249,29 @@ TEST_F(Alocacao, InclusaoEExclusaoRecusadasNoMesContabilizadoDoEstab)
     EXPECT_EQ(Encargos(1), 0);
 }
 
+// An edit that moves an allocation to another branch rewrites the charges it
+// left behind too: a month posted in the branch it leaves refuses it.
+TEST_F(Alocacao, MudancaDeEstabRecusadaNoMesContabilizadoDoEstabQueDeixa)
+{
+    Configuracao(1);
+    Nova(1000, 4, D(10, 1, 2024));
+    Cds()->Post();
+    Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", D(1, 2, 2024)},
+                                        {"DATAFINAL", D(29, 2, 2024)}});
+    const auto estado = []() -> QString {
+        return Linhas("select * from PATBEMCONTACONTABIL order by 1")
+               + Linhas("select * from PATENCCONTACONTABIL order by 1");
+    };
+    const QString antes = estado();
+    Cds()->Edit();
+    F("CODIGOESTAB")->SetAsInteger(2);
+    EXPECT_EQ(ErroDe([&] { Cds()->Post(); }),
+              Erro(QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!")));
+    if (Cds()->State() != dsBrowse)
+        Cds()->Cancel();
+    EXPECT_EQ(estado(), antes);
+}
+
 TEST_F(Alocacao, DiferencaDoValorDoBem)
 {
     // 900.00 of 1000.00: "Não" keeps the row in insert with the focus on the branch.
