@@ -50,6 +50,38 @@ TnDMPowerParam &PPAglutinacao(const TnDMPtr &dm)
     return *qobject_cast<TnDMPowerParam *>(dm.get());
 }
 
+// The merge's source list, its panel run: a new asset on 15/03/2026 in branch
+// 1, account 202, cost centre 11, location 3.
+TnDMPtr ListaDeOrigens(const QString &tipoDaconCredito)
+{
+    TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
+                                     {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                      {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
+                                      {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
+                                      {QStringLiteral("pContaContabil"), QStringLiteral("202")},
+                                      {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
+                                      {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
+                                      {QStringLiteral("pTipoDaconCredito"), tipoDaconCredito},
+                                      {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
+                                      {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
+    Nprocesso::ExecutarProcesso(PPAglutinacao(dm));
+    return dm;
+}
+
+// An asset added to the source list: what adding it raised (the row is
+// cancelled when refused).
+QString IncluirOrigem(TnClientDataSet *lista, qint64 bem)
+{
+    const QString erro = ErroDe([&] {
+                             lista->Append();
+                             lista->FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(bem);
+                             lista->Post();
+                         }).Mensagem;
+    if (lista->State() != dsBrowse)
+        lista->Cancel();
+    return erro;
+}
+
 // The demo's office fittings 321 (a 12-month rule) and 322, and the land (20,
 // a rule without credit), all of rate 0 in branch 1.
 class Aglutinacao : public TesteEsquemaDemo
@@ -310,29 +342,10 @@ TEST_F(Aglutinacao, ListaDeOrigensConfereCadaBemEGravaDepoisDaPergunta)
 {
     // The land now in branch 2.
     Sql("update PATBEMCONTACONTABIL set CODIGOESTAB = 2 where CODIGOBEM = 20");
-    TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
-                                     {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-                                      {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
-                                      {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
-                                      {QStringLiteral("pContaContabil"), QStringLiteral("202")},
-                                      {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
-                                      {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
-                                      {QStringLiteral("pTipoDaconCredito"), QStringLiteral("2")},
-                                      {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
-                                      {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
+    TnDMPtr dm = ListaDeOrigens(QStringLiteral("2"));
     auto &p = *qobject_cast<TnDMPowerParamGrid *>(dm.get());
-    Nprocesso::ExecutarProcesso(p);
     TnClientDataSet *lista = p.nClientDataSet;
-    auto incluir = [&](qint64 bem) {
-        const QString erro = ErroDe([&] {
-                                 lista->Append();
-                                 lista->FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(bem);
-                                 lista->Post();
-                             }).Mensagem;
-        if (lista->State() != dsBrowse)
-            lista->Cancel();
-        return erro;
-    };
+    const auto incluir = [lista](qint64 bem) { return IncluirOrigem(lista, bem); };
     EXPECT_EQ(incluir(16), "Bem selecionado não pertence a empresa!");
     EXPECT_EQ(incluir(20), "O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor verificar!");
     EXPECT_EQ(incluir(321), "");
@@ -761,29 +774,9 @@ TEST_F(Aglutinacao, FonteComEncargosRecusada)
                           {"PERCENTUALENCARGO", 10},
                           {"CONTACTBENCARGO", 501}});
 
-    TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
-                                     {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-                                      {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
-                                      {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
-                                      {QStringLiteral("pContaContabil"), QStringLiteral("202")},
-                                      {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
-                                      {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
-                                      {QStringLiteral("pTipoDaconCredito"), QStringLiteral("1")},
-                                      {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
-                                      {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
-    auto &p = *qobject_cast<TnDMPowerParamGrid *>(dm.get());
-    Nprocesso::ExecutarProcesso(p);
-    TnClientDataSet *lista = p.nClientDataSet;
-    auto incluir = [&](qint64 bem) {
-        const QString erro = ErroDe([&] {
-                                 lista->Append();
-                                 lista->FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(bem);
-                                 lista->Post();
-                             }).Mensagem;
-        if (lista->State() != dsBrowse)
-            lista->Cancel();
-        return erro;
-    };
+    TnDMPtr dm = ListaDeOrigens(QStringLiteral("1"));
+    TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(dm.get())->nClientDataSet;
+    const auto incluir = [lista](qint64 bem) { return IncluirOrigem(lista, bem); };
 
     const QString antes = Estado();
     struct TCaso {
