@@ -91,6 +91,12 @@ protected:
         F("QUANTIDADE")->SetAsFloat(quantidade);
         F("VALOR")->SetAsFloat(valor);
     }
+    // The allocations and the charges.
+    static QString Estado()
+    {
+        return Linhas("select * from PATBEMCONTACONTABIL order by 1")
+               + Linhas("select * from PATENCCONTACONTABIL order by 1");
+    }
     static qint64 Encargos(qint64 bem)
     {
         return Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :B", {bem}).toLongLong();
@@ -228,11 +234,7 @@ TEST_F(Alocacao, InclusaoEExclusaoRecusadasNoMesContabilizadoDoEstab)
     ASSERT_GT(Encargos(1), 0);
     Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", D(1, 2, 2024)},
                                         {"DATAFINAL", D(29, 2, 2024)}});
-    const auto estado = []() -> QString {
-        return Linhas("select * from PATBEMCONTACONTABIL order by 1")
-               + Linhas("select * from PATENCCONTACONTABIL order by 1");
-    };
-    const QString antes = estado();
+    const QString antes = Estado();
     const TErro contabilizada =
         Erro(QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!"));
     EXPECT_EQ(ErroDe([&] { Cds()->Delete(); }), contabilizada);
@@ -240,7 +242,7 @@ TEST_F(Alocacao, InclusaoEExclusaoRecusadasNoMesContabilizadoDoEstab)
     Nova(500, 0, D(10, 1, 2024));
     EXPECT_EQ(ErroDe([&] { Cds()->Post(); }), contabilizada);
     Cds()->Cancel();
-    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(Estado(), antes);
 
     Sql("update PATPERIODOCONTABILIZADO set CODIGOESTAB = 2");
     ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOBEMCONTACONTABIL"),
@@ -258,18 +260,14 @@ TEST_F(Alocacao, MudancaDeEstabRecusadaNoMesContabilizadoDoEstabQueDeixa)
     Cds()->Post();
     Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", D(1, 2, 2024)},
                                         {"DATAFINAL", D(29, 2, 2024)}});
-    const auto estado = []() -> QString {
-        return Linhas("select * from PATBEMCONTACONTABIL order by 1")
-               + Linhas("select * from PATENCCONTACONTABIL order by 1");
-    };
-    const QString antes = estado();
+    const QString antes = Estado();
     Cds()->Edit();
     F("CODIGOESTAB")->SetAsInteger(2);
     EXPECT_EQ(ErroDe([&] { Cds()->Post(); }),
               Erro(QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!")));
     if (Cds()->State() != dsBrowse)
         Cds()->Cancel();
-    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(Estado(), antes);
 }
 
 TEST_F(Alocacao, DiferencaDoValorDoBem)
