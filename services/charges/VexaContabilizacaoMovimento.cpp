@@ -10,6 +10,17 @@
 
 namespace {
 
+// `coluna` among the codes: one code bound, so that a movement of one asset
+// after another reuses its prepared statement; several in a list.
+QString EntreOsCodigos(const QString &coluna, const std::vector<qint64> &codigos, QVariantList &valores)
+{
+    if (codigos.size() == 1) {
+        valores << codigos.front();
+        return coluna + QStringLiteral(" = :") + coluna;
+    }
+    return coluna + QStringLiteral(" in ") + VexaLeituraEncargos::ListaCodigos(codigos.data(), int(codigos.size()));
+}
+
 // The branches the allocations lie in, in ascending order, without repeats.
 std::vector<int> EstabsDasAlocacoes(const QDate &data, const TAlocacoesMovimento &alocacoes)
 {
@@ -17,14 +28,12 @@ std::vector<int> EstabsDasAlocacoes(const QDate &data, const TAlocacoesMovimento
     QStringList condicoes;
     QVariantList valores;
     if (!alocacoes.Bens.empty()) {
-        condicoes << QStringLiteral("(CODIGOBEM in %1 and (DATAFINAL is null or DATAFINAL >= :DATA))")
-                         .arg(VexaLeituraEncargos::ListaCodigos(alocacoes.Bens.data(), int(alocacoes.Bens.size())));
+        condicoes << QStringLiteral("(%1 and (DATAFINAL is null or DATAFINAL >= :DATA))")
+                         .arg(EntreOsCodigos(QStringLiteral("CODIGOBEM"), alocacoes.Bens, valores));
         valores << data;
     }
     if (!alocacoes.Alocacoes.empty())
-        condicoes << QStringLiteral("CODIGOBEMCONTACONTABIL in %1")
-                         .arg(VexaLeituraEncargos::ListaCodigos(alocacoes.Alocacoes.data(),
-                                                                int(alocacoes.Alocacoes.size())));
+        condicoes << EntreOsCodigos(QStringLiteral("CODIGOBEMCONTACONTABIL"), alocacoes.Alocacoes, valores);
     if (!condicoes.isEmpty())
         for (const QVariantList &l :
              Nutildb::ConsultarSQL(QStringLiteral("select distinct CODIGOESTAB from PATBEMCONTACONTABIL where ") +
