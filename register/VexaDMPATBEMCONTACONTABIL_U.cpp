@@ -260,14 +260,6 @@ namespace {
 const QString ALOCACAO_CONTABILIZADA =
     QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!");
 
-// The day from which saving an allocation rewrites its asset's charges: the
-// earlier of its start and, for a stored row, the start it had.
-QDate InicioDaMudanca(const QDate &inicio, const QVariant &inicioAntigo)
-{
-    const QDate antigo = inicioAntigo.toDate();
-    return antigo.isValid() && (!inicio.isValid() || antigo < inicio) ? antigo : inicio;
-}
-
 // Whether a posted period ends on or after that day in the branch the row
 // holds or in the one a stored row held (an edit that moves it to another
 // branch rewrites the charges it leaves there too).
@@ -284,10 +276,9 @@ bool PossuiContabilizacaoApos(int empresa, int estab, const QVariant &estabAntig
 
 bool TVexaDMPATBEMCONTACONTABIL::PossuiContabilizacao() const
 {
-    TnField *inicio = Campo("DATAINICIAL");
     TnField *estab = Campo("CODIGOESTAB");
     return PossuiContabilizacaoApos(int(Campo("CODIGOEMPRESA")->AsInteger()), int(estab->AsInteger()),
-                                    estab->OldValue(), InicioDaMudanca(inicio->AsDate(), inicio->OldValue()));
+                                    estab->OldValue(), InicioDaMudanca(Campo("DATAINICIAL")));
 }
 
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
@@ -321,8 +312,7 @@ void TVexaDMPATBEMCONTACONTABIL::BeforeUpdateRecord(TnClientDataSet *delta, TnUp
         && PossuiContabilizacaoApos(PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
                                     PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),
                                     delta->FieldByName(QStringLiteral("CODIGOESTAB"))->OldValue(),
-                                    InicioDaMudanca(PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate(),
-                                                    delta->FieldByName(QStringLiteral("DATAINICIAL"))->OldValue())))
+                                    InicioDaMudanca(delta->FieldByName(QStringLiteral("DATAINICIAL")))))
         throw EnErro(ALOCACAO_CONTABILIZADA);
 }
 
@@ -330,8 +320,7 @@ void TVexaDMPATBEMCONTACONTABIL::AfterUpdateRecord(TnClientDataSet *delta, TnUpd
 {
     TVexaDMPatBemDetalhe::AfterUpdateRecord(delta, kind);
     const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-    const QDate desde = InicioDaMudanca(PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate(),
-                                        delta->FieldByName(QStringLiteral("DATAINICIAL"))->OldValue());
+    const QDate desde = InicioDaMudanca(delta->FieldByName(QStringLiteral("DATAINICIAL")));
     try {
         if (JapossuiCFG(bem))
             TVexaServicos::RegerarEncargos(bem, desde);

@@ -702,9 +702,7 @@ void TVexaDMPATCFGBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind k
             if (kind == ukModify && TVexaServicos::PossuiMovimentoAposData(bem, antigo))
                 throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem "
                                             "possui movimentações após a data inicial da mesma."));
-            // An edit's charges change from the earlier of the two starts.
-            VerificarContabilizacao(empresa, bem,
-                                    antigo.isValid() ? std::min(antigo, inicio->AsDate()) : inicio->AsDate());
+            VerificarContabilizacao(empresa, bem, InicioDaMudanca(inicio));
             if (TVexaServicos::PossuiMovimentoAposData(bem, inicio->AsDate()))
                 throw EnErro(QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações "
                                             "após a data inicial da mesma."));

@@ -110,3 +110,10 @@ void TVexaDMPatBemDetalhe::nClientDataSetAfterPost(TnClientDataSet *ds)
     if (AoGravarDetalhe)
         AoGravarDetalhe();
 }
+
+QDate TVexaDMPatBemDetalhe::InicioDaMudanca(const TnField *inicio)
+{
+    const QDate novo = inicio->AsDate();
+    const QDate antigo = inicio->OldValue().toDate();
+    return antigo.isValid() && (!novo.isValid() || antigo < novo) ? antigo : novo;
+}

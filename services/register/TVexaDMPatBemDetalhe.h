@@ -20,6 +20,8 @@
 #include <QDate>
 #include <functional>
 
+class TnField;
+
 class TVexaDMPatBemDetalhe : public TnDMTabela {
     Q_OBJECT
 public:
@@ -65,6 +67,10 @@ public:
     std::function<void()> AoGravarDetalhe;
 
 protected:
+    // The day from which saving a row changes its asset's charges: its start
+    // (DATAINICIAL), or for a stored row the earlier of its new and old starts.
+    static QDate InicioDaMudanca(const TnField *inicio);
+
     int FCodigoEmpresa = 0;
     qint64 FCodigoBem = 0;
     qint64 FNumeroBem = 0;
