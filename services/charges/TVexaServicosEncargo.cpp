@@ -137,9 +137,6 @@ void LerEmpresa(const QString &e, const QString &numeros, const QString &filtros
     }
     if (bens.size() == primeiro)
         return;
-    // The fiscal book's, then the other books' assets with their fiscal figures there.
-    const QSet<qint64> nenhum;
-    const std::array<const QSet<qint64> *, 3> comFiscais{&nenhum, &comValoresFiscais[0], &comValoresFiscais[1]};
     for (TLeitorSQL l(EncargosNoFim(e, numeros), datas); l.Proxima();) {
         const auto it = indice.constFind(l.Inteiro(0));
         if (it == indice.cend())
@@ -149,8 +146,7 @@ void LerEmpresa(const QString &e, const QString &numeros, const QString &filtros
         const qint64 tipoConfiguracao = l.Inteiro(2);
         const double assinado = SinalEncargo(int(l.Inteiro(3))) * l.Real(4);
         for (size_t livro = 0; livro < 3; ++livro)
-            if (DoLivro(LivroDoEncargo(metodo, tipoConfiguracao, livro == 0, livro == 2 ? 2 : 1), *comFiscais[livro],
-                        b.Codigo))
+            if (DosTresLivros(livro, metodo, tipoConfiguracao, b.Codigo, comValoresFiscais))
                 b.Encargos[livro] += assinado;
     }
     // The asset's values in the books: the sums of its allocations', each less

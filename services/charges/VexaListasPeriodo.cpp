@@ -190,9 +190,6 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             linhaDaAlocacao.insert(bens[i].CodigoBemContaContabil, i);
         std::vector<std::array<double, 3>> doMes(bens.size(), std::array<double, 3>{});
         std::vector<VexaEncargosAlocacao::TParte> partes;
-        // The fiscal book's, then the other books' assets with their fiscal figures there.
-        const QSet<qint64> nenhum;
-        const std::array<const QSet<qint64> *, 3> comFiscais{&nenhum, &comValoresFiscais[0], &comValoresFiscais[1]};
         // The rows of a place come together: the last one found is tried first.
         TChaveAlocacao ultima{-1, 0, 0, 0, 0};
         std::array<double, 3> *saldo = nullptr;
@@ -213,9 +210,8 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             const qint64 tipoConfiguracao = l.Inteiro(6);
             const double assinado = VexaValorLivroAlocacao::SinalEncargo(int(l.Inteiro(7))) * l.Real(8);
             for (size_t livro = 0; livro < 3; ++livro)
-                if (VexaValorLivroAlocacao::DoLivro(
-                        VexaValorLivroAlocacao::LivroDoEncargo(metodo, tipoConfiguracao, livro == 0, livro == 2 ? 2 : 1),
-                        *comFiscais[livro], chave.Bem)) {
+                if (VexaValorLivroAlocacao::DosTresLivros(livro, metodo, tipoConfiguracao, chave.Bem,
+                                                          comValoresFiscais)) {
                     if (saldo)
                         (*saldo)[livro] += assinado;
                     for (const VexaEncargosAlocacao::TParte &p : partes) {

@@ -106,6 +106,15 @@ inline bool DoLivro(int livroDoEncargo, const QSet<qint64> &comValoresFiscais, q
 {
     return livroDoEncargo == 1 || (livroDoEncargo == 2 && comValoresFiscais.contains(bem));
 }
+// The same for the three books a reader values at once (`livro` 0 fiscal, 1
+// corporate, 2 fair value), with the sets ValoresEmVigor gives for the
+// configuration types {1, 2}.
+inline bool DosTresLivros(size_t livro, qint64 metodo, qint64 tipoConfiguracaoEncargo, qint64 bem,
+                          const std::vector<QSet<qint64>> &comValoresFiscais)
+{
+    const int doEncargo = LivroDoEncargo(metodo, tipoConfiguracaoEncargo, livro == 0, livro == 2 ? 2 : 1);
+    return livro == 0 ? doEncargo == 1 : DoLivro(doEncargo, comValoresFiscais[livro - 1], bem);
+}
 
 // The sign of a charge in the balance of a book's charges: charges of the month
 // (1), transfer balances (5) and opening balances (6) add; write-offs (2, 3, 7),
