@@ -16,6 +16,7 @@
 #include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
 #include "TnTransacao.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <QMetaType>
 #include <algorithm>
@@ -440,7 +441,7 @@ void TDesmembramento::InserirEncContaC(size_t r, qint64 novo, const TLugares &lu
     for (size_t i = 0; i < size_t(FEncargos.size()); ++i) {
         const QVariantList &e = FEncargos[int(i)];
         const int tipo = e[8].toInt();
-        const double sinal = tipo == 1 || tipo == 5 || tipo == 6 ? 1 : -1;
+        const double sinal = VexaValorLivroAlocacao::SinalEncargo(tipo);
         const auto lugar = lugares.find(ChaveDe(e));
         const double fator = lugar != lugares.end() && Cents(lugar->second.first) != 0
                                  ? lugar->second.second / lugar->second.first

@@ -211,9 +211,9 @@ void TVexaDPConsultaEncargosBem::AdicionarApropriado(int livro, int tipoEncargo,
         t->FieldByName(QStringLiteral("Descrisao"))->SetAsString(QStringLiteral("Total Apropriado"));
         t->FieldByName(QStringLiteral("ValorTotal"))->SetAsFloat(0);
     }
-    const bool soma = tipoEncargo == 1 || tipoEncargo == 5 || tipoEncargo == 6;
     TnField *total = t->FieldByName(QStringLiteral("ValorTotal"));
-    total->SetAsFloat(Nutil::RoundValor(total->AsFloat() + (soma ? valor : -valor), 2));
+    total->SetAsFloat(
+        Nutil::RoundValor(total->AsFloat() + VexaValorLivroAlocacao::SinalEncargo(tipoEncargo) * valor, 2));
     t->Post();
 }
 

@@ -3,6 +3,7 @@
 #include "Nutil.h"
 #include "TLeitorSQL.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <algorithm>
 #include <numeric>
@@ -304,7 +305,7 @@ void TRepartidor::DoTrecho(const TLugar &lugar, double saldo, const QDate &vespe
         for (; k < ordem.size() && encargos[ordem[k]].Dia == dia; ++k) {
             const size_t i = ordem[k];
             const TEncargoDoLugar &e = encargos[i];
-            const double sinal = e.Tipo == 1 || e.Tipo == 5 || e.Tipo == 6 ? 1.0 : -1.0;
+            const double sinal = VexaValorLivroAlocacao::SinalEncargo(e.Tipo);
             doLugar += sinal * e.Valor;
             if (e.Tipo == 1) {
                 doMes.push_back(i);
