@@ -221,10 +221,10 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
     // The company's charges, its numbering (the new asset's number), then the
     // sources; the posted periods (of the new asset's branch and of the sources'
     // allocations it ends) are read under the charge lock.
-    NbloqueioBem::BloquearEncargosEmpresa(conexao, dados.CodigoEmpresa);
-    VexaContabilizacaoMovimento::Verificar(dados.CodigoEmpresa, dados.Data,
-                                           {.Bens = fontes, .Estabs = {dados.CodigoEstab}},
-                                           PeriodoContabilizadoAglutinacao());
+    VexaContabilizacaoMovimento::TGravacaoGuardada(dados.CodigoEmpresa)
+        .Verificar({.Data = dados.Data,
+                    .Alocacoes = {.Bens = fontes, .Estabs = {dados.CodigoEstab}},
+                    .MensagemContabilizado = PeriodoContabilizadoAglutinacao()});
     NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
     NbloqueioBem::BloquearBens(conexao, fontes);
     VerificarFontes(dados, fontes);
@@ -295,25 +295,32 @@ void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)>
 {
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
-    // The company's charges first, then the assets; the posted periods are read
-    // under the charge lock.
-    NbloqueioBem::BloquearEncargosDosBens(conexao, {bemAglutinado});
+    // The company's charges first, then the assets; the sources, the date and
+    // the posted periods are read under the locks.
+    const QVariantList empresa =
+        Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"),
+                              QVariantList{bemAglutinado})
+            .Linhas.value(0);
+    if (empresa.isEmpty())
+        throw EnErro(AglutinacaoNaoEncontrada());
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(empresa.at(0).toInt());
     const std::vector<qint64> fontes = Fontes(bemAglutinado);
     std::vector<qint64> bloqueio = fontes;
     bloqueio.push_back(bemAglutinado);
     std::sort(bloqueio.begin(), bloqueio.end());
     NbloqueioBem::BloquearBens(conexao, bloqueio);
-    const TResultadoSQL data = Nutildb::ConsultarSQL(
-        QStringLiteral("select min(A.DATAAGLUTINACAO), min(B.CODIGOEMPRESA) from PATBEM B left join PATAGLUTINACAO A "
-                       "on A.CODIGOBEMAGLUTINADO = B.CODIGOBEM where B.CODIGOBEM = :B"),
-        QVariantMap{{QStringLiteral("B"), bemAglutinado}});
-    const QVariantList linha = data.Linhas.value(0);
-    const QDate dataAglutinacao = linha.value(0).toDate();
+    const QDate dataAglutinacao =
+        Nutildb::ConsultarSQL(QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO "
+                                             "where CODIGOBEMAGLUTINADO = :B"),
+                              QVariantList{bemAglutinado})
+            .Linhas.value(0)
+            .value(0)
+            .toDate();
     if (!dataAglutinacao.isValid())
         throw EnErro(AglutinacaoNaoEncontrada());
     // The merged asset goes, the sources' allocations take their charges back.
-    VexaContabilizacaoMovimento::Verificar(linha.value(1).toInt(), dataAglutinacao, {.Bens = bloqueio},
-                                           PeriodoContabilizadoCancelamento());
+    guarda.Verificar(
+        {.Data = dataAglutinacao, .Alocacoes = {.Bens = bloqueio}, .MensagemContabilizado = PeriodoContabilizadoCancelamento()});
 
     std::vector<qint64> regerarCreditos;
     std::vector<qint64> semRegistro;

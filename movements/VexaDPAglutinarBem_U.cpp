@@ -214,9 +214,10 @@ void TVexaDPAglutinarBem::ValidarDado()
              .Linhas.isEmpty())
         throw EnErro(QStringLiteral("Já existe um bem cadastrado com o número de chapeira informado!"));
     // The new asset's branch; the merge checks its sources' too.
-    VexaContabilizacaoMovimento::Verificar(empresa, FParams.pDataAglutinacao,
-                                           {.Estabs = {int(FParams.pCodigoEstab)}},
-                                           VexaAglutinacao::PeriodoContabilizadoAglutinacao());
+    VexaContabilizacaoMovimento::Verificar(empresa,
+                                           {.Data = FParams.pDataAglutinacao,
+                                            .Alocacoes = {.Estabs = {int(FParams.pCodigoEstab)}},
+                                            .MensagemContabilizado = VexaAglutinacao::PeriodoContabilizadoAglutinacao()});
     if (FParams.pContaContabil != 0) {
         const TResultadoSQL conta = Nutildb::ConsultarSQL(
             QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),

@@ -107,8 +107,10 @@ void TVexaDPCancelarAglutinacaoBem::ValidarDado()
     }
     std::vector<qint64> bens = VexaAglutinacao::Fontes(bem);
     bens.push_back(bem);
-    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), FDataAglutinacao, {.Bens = bens},
-                                           VexaAglutinacao::PeriodoContabilizadoCancelamento());
+    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(),
+                                           {.Data = FDataAglutinacao,
+                                            .Alocacoes = {.Bens = bens},
+                                            .MensagemContabilizado = VexaAglutinacao::PeriodoContabilizadoCancelamento()});
 }
 
 void TVexaDPCancelarAglutinacaoBem::Executar()

@@ -39,15 +39,18 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
     ValidarPeriodoApuradoAposABaixa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
-    ValidarMovimentacao([this, data] {
-        if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data)
-            && !TVexaServicos::EhUltimaBaixaDoDia(GetCodigoControle()))
-            throw EnErro(
-                QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."));
+    // The day's last write-off may be cancelled whatever shares its day.
+    ValidarGravacao([this, data]() -> TVerificacaoGravacao {
+        return {.Data = data,
+                .Alocacoes = {.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())},
+                .MensagemContabilizado = QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos "
+                                                        "contabilizados após a data da baixa!"),
+                .Movimentos = {{.Bem = GetCodigoBem(),
+                                .Data = data,
+                                .Mensagem = QStringLiteral("Não é possivel cancelar a baixa pois o bem possui "
+                                                           "movimentação após a mesma."),
+                                .BaixaDoDia = GetCodigoControle()}}};
     });
-    ValidarContabilizacao({.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())}, data,
-                          QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos contabilizados "
-                                         "após a data da baixa!"));
 }
 
 void TVexaDPCancelarBaixaPatBem::ValidaCodigoControleBaixa()

@@ -12,7 +12,6 @@
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
 #include "VexaContabilizacaoMovimento.h"
-#include "VexaCustoAtribuido.h"
 #include "VexaLeituraEncargos.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarCustoAtribuido);
@@ -85,12 +84,19 @@ void TVexaDPCancelarCustoAtribuido::ValidarDado()
                 .at(0)) > 1)
         throw EnErro(
             QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação"));
-    if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data))
-        throw EnErro(
-            QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi movimentação após a mesma!"));
-    VexaContabilizacaoMovimento::Verificar(
-        empresa, data, {.Bens = {GetCodigoBem()}},
-        QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"));
+    VexaContabilizacaoMovimento::Verificar(empresa, Verificacao(data));
+}
+
+TVerificacaoGravacao TVexaDPCancelarCustoAtribuido::Verificacao(const QDate &data) const
+{
+    return {.Data = data,
+            .Alocacoes = {.Bens = {GetCodigoBem()}},
+            .MensagemContabilizado =
+                QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"),
+            .Movimentos = {{.Bem = GetCodigoBem(),
+                            .Data = data,
+                            .Mensagem = QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi "
+                                                       "movimentação após a mesma!")}}};
 }
 
 void TVexaDPCancelarCustoAtribuido::Executar()
@@ -111,11 +117,9 @@ void TVexaDPCancelarCustoAtribuido::Cancelar()
 {
     const qint64 bem = GetCodigoBem();
     const QDate data = DataReavaliacao();
-    VexaCustoAtribuido::Bloquear(int(FParams.pCodigoEmpresa), bem);
-    // Posted months checked again under the lock: a posting run may have ended meanwhile.
-    VexaContabilizacaoMovimento::Verificar(
-        int(FParams.pCodigoEmpresa), data, {.Bens = {bem}},
-        QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"));
+    // Checked again under the locks: a posting run or a movement may have been
+    // written since the validation.
+    VexaContabilizacaoMovimento::TGravacaoGuardada(int(FParams.pCodigoEmpresa), {bem}).Verificar(Verificacao(data));
     Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATCFGBEM where DATAINICIAL >= :pDATA "
                                               "and CODIGOBEM = :pCodigoBem and TIPODEPRECIACAO <> 1 "
                                               "and TIPOCONFIGURACAO = 1"),

@@ -5,6 +5,7 @@
 // regenerated from its date, all in one transaction.
 
 #include "TnDMPowerParam.h"
+#include "VexaContabilizacaoMovimento.h"
 
 #include <QDate>
 
@@ -32,6 +33,8 @@ public:
 
 private:
     void Cancelar();
+    // The later movements and posted periods that refuse the cancellation.
+    TVerificacaoGravacao Verificacao(const QDate &data) const;
 
     TParams FParams;
     QDate FDATAREAVALIACAO;

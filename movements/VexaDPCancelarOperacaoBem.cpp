@@ -2,11 +2,9 @@
 
 #include "Abort.h"
 #include "EnErro.h"
-#include "NbloqueioBem.h"
 #include "Nutildb.h"
 #include "TVexaServicos.h"
 #include "TnMsgTreeLista.h"
-#include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "VexaLeituraEncargos.h"
 #include "TnPowerParam.h"
@@ -75,17 +73,10 @@ QDate TVexaDPCancelarOperacaoBem::DataDaOperacao(const QString &sql) const
     return r.Linhas.isEmpty() ? QDate() : VexaLeituraEncargos::Data(r.Linhas.first().at(0));
 }
 
-void TVexaDPCancelarOperacaoBem::ValidarContabilizacao(const TAlocacoesMovimento &alocacoes, const QDate &data,
-                                                       const QString &mensagem)
+void TVexaDPCancelarOperacaoBem::ValidarGravacao(std::function<TVerificacaoGravacao()> verificacao)
 {
-    FVerificacao = TVerificacaoContabilizacao{alocacoes, data, mensagem};
-    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), data, alocacoes, mensagem);
-}
-
-void TVexaDPCancelarOperacaoBem::ValidarMovimentacao(std::function<void()> verificacao)
-{
-    FVerificacaoMovimentacao = std::move(verificacao);
-    FVerificacaoMovimentacao();
+    FVerificacao = std::move(verificacao);
+    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), FVerificacao());
 }
 
 void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto,
@@ -94,11 +85,9 @@ void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()
     try {
         try {
             TnTransacao transacao;
-            NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), GetCodigoEmpresa());
-            if (FVerificacaoMovimentacao)
-                FVerificacaoMovimentacao();
+            const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(GetCodigoEmpresa());
             if (FVerificacao)
-                ValidarContabilizacao(FVerificacao->Alocacoes, FVerificacao->Data, FVerificacao->Mensagem);
+                guarda.Verificar(FVerificacao());
             cancelar();
             transacao.Commit();
         } catch (...) {

@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <functional>
-#include <optional>
 
 class TVexaDPCancelarOperacaoBem : public TnDMPowerParam
 {
@@ -36,14 +35,11 @@ protected:
     void ValidarBemDaEmpresa();
     // The date of the operation's first row read by `sql` (:OPERACAO); null when none.
     QDate DataDaOperacao(const QString &sql) const;
-    // Refuses with `mensagem` when a branch of the allocations the cancellation
-    // changes has a posted period from the date on; the cancellation checks it
-    // again once it holds the company's charges.
-    void ValidarContabilizacao(const TAlocacoesMovimento &alocacoes, const QDate &data, const QString &mensagem);
-    // Runs `verificacao`, the refusal of a cancellation the asset's later
-    // movements forbid; the cancellation runs it again once it holds the
-    // company's charges (which movements take before they write).
-    void ValidarMovimentacao(std::function<void()> verificacao);
+    // Refuses as `verificacao` gives (the later movements that forbid the
+    // cancellation, the allocations it changes and its messages); the
+    // cancellation reads and checks it again under the company's charge lock,
+    // which posting runs and movements take before they write.
+    void ValidarGravacao(std::function<TVerificacaoGravacao()> verificacao);
     // The cancellation in its transaction, after the company's charge lock and
     // the movement and posted-period checks; a failure becomes the entry `contexto` + its
     // message, success the entry `sucesso`.
@@ -52,11 +48,5 @@ protected:
     TParams FParams;
 
 private:
-    struct TVerificacaoContabilizacao {
-        TAlocacoesMovimento Alocacoes;
-        QDate Data;
-        QString Mensagem;
-    };
-    std::optional<TVerificacaoContabilizacao> FVerificacao;
-    std::function<void()> FVerificacaoMovimentacao;
+    std::function<TVerificacaoGravacao()> FVerificacao;
 };

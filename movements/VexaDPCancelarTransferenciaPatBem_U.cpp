@@ -30,16 +30,17 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
     ValidarBemDaEmpresa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :OPERACAO"));
-    ValidarMovimentacao([this, data] {
-        if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data))
-            throw EnErro(
-                QStringLiteral("Não é possivel cancelar a transferência pois o bem possui movimentação após a mesma."));
+    ValidarGravacao([this, data]() -> TVerificacaoGravacao {
+        return {.Data = data,
+                .Alocacoes = {.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
+                                                                                              GetCodigoControle())},
+                .MensagemContabilizado = QStringLiteral("Não é possível cancelar a transferência pois existem "
+                                                        "contabilizações após a data da mesma!"),
+                .Movimentos = {{.Bem = GetCodigoBem(),
+                                .Data = data,
+                                .Mensagem = QStringLiteral("Não é possivel cancelar a transferência pois o bem "
+                                                           "possui movimentação após a mesma.")}}};
     });
-    ValidarContabilizacao({.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
-                                                                                             GetCodigoControle())},
-                          data,
-                          QStringLiteral("Não é possível cancelar a transferência pois existem contabilizações após "
-                                         "a data da mesma!"));
 }
 
 void TVexaDPCancelarTransferenciaPatBem::Executar()

@@ -16,7 +16,6 @@
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
 #include "VexaContabilizacaoMovimento.h"
-#include "VexaCustoAtribuido.h"
 #include "VexaLeituraEncargos.h"
 #include "VexaValorLivroAlocacao.h"
 
@@ -142,6 +141,17 @@ void TVexaDPCustoAtribuido::ValidarDado()
     if (Param(QStringLiteral("pVidaUtil"))->Required() && FVidaUtilReavaliacao <= 0)
         throw EnErro(QStringLiteral("Informe o parâmetro \"Vida Útil\"."));
 
+    VerificarBem(nullptr);
+}
+
+// The asset's refusals, in order; with `guarda` (in the writing transaction,
+// under the company's and the asset's locks) the book's value and charges, the
+// later changes and movements and the posted periods are read again there, so
+// that what the change writes is what it checked.
+void TVexaDPCustoAtribuido::VerificarBem(const VexaContabilizacaoMovimento::TGravacaoGuardada *guarda)
+{
+    if (guarda)
+        FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
     if (FBem->DataAquisicao >= FDataReavaliacao)
         throw EnErro(
             QStringLiteral("Não é possível realizar a operação em data inferior ou igual a data de aquisição do bem!"));
@@ -167,14 +177,21 @@ void TVexaDPCustoAtribuido::ValidarDado()
              .Linhas.isEmpty())
         throw EnErro(QStringLiteral(
             "Já existe um custo atribuído para o bem na Data Informada ou em Data Posterior a informada!"));
-    if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, FDataReavaliacao))
-        throw EnErro(QStringLiteral("Não é possível gerar um custo atribuído ao bem pois o mesmo possúi "
-                                    "movimentação após a data informada!"));
+    const TVerificacaoGravacao verificacao{
+        .Data = FDataReavaliacao,
+        .Alocacoes = {.Bens = {FCodigoBem}},
+        .MensagemContabilizado =
+            QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"),
+        .Movimentos = {{.Bem = FCodigoBem,
+                        .Data = FDataReavaliacao,
+                        .Mensagem = QStringLiteral("Não é possível gerar um custo atribuído ao bem pois o mesmo "
+                                                   "possúi movimentação após a data informada!")}}};
+    if (guarda)
+        guarda->Verificar(verificacao);
+    else
+        VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, verificacao);
     if (Nutil::RoundValor(FValorDoLivro - FValorEncargosAtehAData, 2) < Nutil::RoundValor(FValorResidual, 2))
         throw EnErro(QStringLiteral("O Bem não possúi valor residual suficiente para realizar a operação"));
-    VexaContabilizacaoMovimento::Verificar(
-        FCodigoEmpresa, FDataReavaliacao, {.Bens = {FCodigoBem}},
-        QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
 }
 
 // The latest corporate useful-life configuration's value (the whole asset's,
@@ -204,11 +221,10 @@ void TVexaDPCustoAtribuido::Executar()
             {
                 // The rows and the charges they change go together or not at all.
                 TnTransacao transacao;
-                VexaCustoAtribuido::Bloquear(FCodigoEmpresa, FCodigoBem);
-                // Posted months checked again under the lock: a posting run may have ended meanwhile.
-                VexaContabilizacaoMovimento::Verificar(
-                    FCodigoEmpresa, FDataReavaliacao, {.Bens = {FCodigoBem}},
-                    QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
+                // Checked again under the locks: a posting run, a movement or
+                // another change may have been written since the validation.
+                const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(FCodigoEmpresa, {FCodigoBem});
+                VerificarBem(&guarda);
                 InserirNovaCFG();
                 GerarReavaliacaoCFG();
                 GerarReavaliacaoAlocacoes();

@@ -12,6 +12,9 @@
 #include <memory>
 
 class IBem;
+namespace VexaContabilizacaoMovimento {
+class TGravacaoGuardada;
+}
 
 class TVexaDPCustoAtribuido : public TnDMPowerParam
 {
@@ -47,6 +50,7 @@ private:
     bool UsaUnidades() const;
     static TnRequeridoQuando RequeridoPorUnidades(const TVexaDPCustoAtribuido *dm);
     void ValorEncargosAtehAData();
+    void VerificarBem(const VexaContabilizacaoMovimento::TGravacaoGuardada *guarda);
     void InserirNovaCFG();
     void GerarReavaliacaoCFG();
     void GerarReavaliacaoAlocacoes();

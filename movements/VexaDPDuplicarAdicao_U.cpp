@@ -15,6 +15,7 @@
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 
 #include <algorithm>
 #include <vector>
@@ -138,6 +139,28 @@ std::vector<qint64> TVexaDPDuplicarAdicao::InserirAdicao(const TOrigem &origem, 
     return TVexaCopiadorBem::CopiarBens(origem.CodigoBem, novos, TABELAS_ADICAO);
 }
 
+TVerificacaoGravacao TVexaDPDuplicarAdicao::Contabilizacao(const TOrigem &origem)
+{
+    return {.Data = origem.DataAquisicao,
+            .Alocacoes = {.Bens = {origem.CodigoBem}},
+            .MensagemContabilizado = VexaContabilizacaoMovimento::PerguntaInclusaoContabilizada()};
+}
+
+bool TVexaDPDuplicarAdicao::ConfirmarContabilizacaoPosterior(const TOrigem &origem) const
+{
+    if (origem.CodigoBem == 0
+        || !VexaContabilizacaoMovimento::PossuiContabilizacao(int(FParams.pCodigoEmpresa), origem.DataAquisicao,
+                                                              Contabilizacao(origem).Alocacoes))
+        return false;
+    // Only "Não" stops it, as in the asset's duplication; under the job
+    // executor it is the answer unless the run answers "Sim".
+    if (Ndialogs::nMessageDlg(VexaContabilizacaoMovimento::PerguntaInclusaoContabilizada(), TnTipoDialogo::Aviso,
+                              {QStringLiteral("Sim"), QStringLiteral("Não")})
+        == 1)
+        throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));
+    return true;
+}
+
 void TVexaDPDuplicarAdicao::Executar()
 {
     TnDMPowerParam::Executar();
@@ -150,10 +173,17 @@ void TVexaDPDuplicarAdicao::Executar()
     const qint64 numeroOrigem = FParams.pNumeroBemOrigem;
     const int adicaoOrigem = int(FParams.pAdicaoOrigem);
     const QString condicao = Nutilinclusao::FilterInterval(QStringLiteral("P.NUMEROBEM"), alvos);
+    // The new additions take the source's allocations and their charges from
+    // its acquisition: asked as the asset's duplication asks, before the write
+    // holds its locks; under them a month posted since, not confirmed, refuses.
+    const bool confirmada = ConfirmarContabilizacaoPosterior(LerOrigem(empresa, numeroOrigem, adicaoOrigem));
 
     TnTransacao transacao;
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(empresa);
     NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
     const TOrigem origem = LerOrigem(empresa, numeroOrigem, adicaoOrigem);
+    if (!confirmada && origem.CodigoBem != 0)
+        guarda.Verificar(Contabilizacao(origem));
     const bool conflitos = ListarConflitos(empresa, adicaoOrigem, numeroOrigem, condicao);
     const bool baixas = ListarBaixas(origem, adicaoOrigem, numeroOrigem);
     std::vector<qint64> numeros;

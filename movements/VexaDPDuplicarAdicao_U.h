@@ -11,6 +11,7 @@
 // run before anything is written.
 
 #include "TnDMPowerParam.h"
+#include "VexaContabilizacaoMovimento.h"
 
 #include <QDate>
 #include <vector>
@@ -39,6 +40,11 @@ private:
         QString Descricao;
     };
     TOrigem LerOrigem(int empresa, qint64 numeroOrigem, int adicaoOrigem) const;
+    // The posted periods the copies' charges fall in: the source's allocations' branches from its acquisition.
+    static TVerificacaoGravacao Contabilizacao(const TOrigem &origem);
+    // Asks before the copies' charges go into posted months: true when asked
+    // and confirmed; "Não" stops the run.
+    bool ConfirmarContabilizacaoPosterior(const TOrigem &origem) const;
     // Lists every target that holds the source addition already; true when any.
     bool ListarConflitos(int empresa, int adicaoOrigem, qint64 numeroOrigem, const QString &condicao);
     // Lists every write-off and merge of the source addition, which a copy

@@ -2,7 +2,6 @@
 
 #include "Abort.h"
 #include "EnErro.h"
-#include "NbloqueioBem.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -11,7 +10,6 @@
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
-#include "TnControleContabilizacaoPat.h"
 #include "TnDMConexao.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
@@ -50,15 +48,15 @@ TVexaDPRecalculoEncargo::~TVexaDPRecalculoEncargo() = default;
 void TVexaDPRecalculoEncargo::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    ValidarPeriodoContabilizado();
+    VexaContabilizacaoMovimento::Verificar(int(FParams.pCodigoEmpresa), PeriodoContabilizado());
 }
 
-void TVexaDPRecalculoEncargo::ValidarPeriodoContabilizado()
+// Any branch of the company posted from the first month.
+TVerificacaoGravacao TVexaDPRecalculoEncargo::PeriodoContabilizado() const
 {
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
-    if (periodos.PossuiContabilizacaoAposData(0, FParams.pPeriodoInicial))
-        throw EnErro(QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
+    return {.Data = FParams.pPeriodoInicial,
+            .MensagemContabilizado =
+                QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!")};
 }
 
 QString TVexaDPRecalculoEncargo::PegarSQLBens() const
@@ -83,8 +81,7 @@ void TVexaDPRecalculoEncargo::Executar()
     // The company's charges stay locked from the check of its posted periods to
     // the commit: a posting run waits for the recalculation or refuses it.
     TnTransacao transacao;
-    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), int(FParams.pCodigoEmpresa));
-    ValidarPeriodoContabilizado();
+    VexaContabilizacaoMovimento::TGravacaoGuardada(int(FParams.pCodigoEmpresa)).Verificar(PeriodoContabilizado());
     SqlResult bens(PegarSQLBens());
     struct TLiberarProgresso {
         std::unique_ptr<TnProgresso> &p;

@@ -5,6 +5,7 @@
 // recalculated.
 
 #include "TnDMPowerParam.h"
+#include "VexaContabilizacaoMovimento.h"
 
 #include <QDate>
 #include <memory>
@@ -31,7 +32,7 @@ public:
     QString PegarSQLBens() const;
 
 private:
-    void ValidarPeriodoContabilizado();
+    TVerificacaoGravacao PeriodoContabilizado() const;
     TnProgresso &Progresso();
 
     TParams FParams;

@@ -116,11 +116,15 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
         [&](size_t inicio, size_t fim) {
             // As each lot is written, so that a run stopped midway shows where;
             // the count is of the assets it moved, not of the rows it took.
-            const QString texto = QStringLiteral("Lote gravado: bens %1 a %2 (%3).")
-                                      .arg(bens[inicio])
-                                      .arg(bens[fim - 1])
-                                      .arg(std::count(movidos.begin() + std::ptrdiff_t(inicio),
-                                                      movidos.begin() + std::ptrdiff_t(fim), char(1)));
+            const auto movidosNoLote =
+                std::count(movidos.begin() + std::ptrdiff_t(inicio), movidos.begin() + std::ptrdiff_t(fim), char(1));
+            // A lot of which nothing moved says that nothing was stored.
+            const QString texto =
+                movidosNoLote == 0
+                    ? QStringLiteral("Lote sem gravação: bens %1 a %2 (nenhum bem transferido).")
+                          .arg(bens[inicio])
+                          .arg(bens[fim - 1])
+                    : QStringLiteral("Lote gravado: bens %1 a %2 (%3).").arg(bens[inicio]).arg(bens[fim - 1]).arg(movidosNoLote);
             // Under the job executor the run's messages show it as it is added
             // (--progress) and, after a stop, before the cancel line.
             GetMsgTreeLista()->MsgTree(ntMsgInformacao, texto);

@@ -178,13 +178,7 @@ void TVexaDPTransferirPatBem::ValidarInfoTransferencia()
 
 void TVexaDPTransferirPatBem::ValidarReavaliacao()
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = C.CODIGOCFGBEM "
-                       "where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
-        QVariantList{GetCodigoBem(), FParams.pDataTransferencia});
-    if (!r.Linhas.isEmpty())
-        throw EnErro(QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas "
-                                    "posteriores a informada!"));
+    TVexaServicosTransferencia::VerificarReavaliacao(GetCodigoBem(), FParams.pDataTransferencia);
 }
 
 void TVexaDPTransferirPatBem::ValidarContaDestino()
@@ -211,7 +205,7 @@ void TVexaDPTransferirPatBem::Executar()
             FUltimaOperacao = TVexaServicosTransferencia::EFetuarTranferencia(GetCodigoBem(), info);
         } catch (...) {
             RelancarComContexto(QStringLiteral("Erro ao transferir o bem ") + QString::number(GetCodigoBem())
-                                + QLatin1Char(':'));
+                                + QStringLiteral(": "));
         }
         if (TemForm()) {
             Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATCREDITODACON"));

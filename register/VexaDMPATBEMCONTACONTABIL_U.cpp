@@ -3,7 +3,6 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "EnField.h"
-#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -13,14 +12,13 @@
 #include "TVexaServicosDACON.h"
 #include "TnClientDataSet.h"
 #include "TnProvedor.h"
-#include "TnControleContabilizacaoPat.h"
-#include "TnDMConexao.h"
 #include "TnDMControleUsuario.h"
 #include "TnDMSQLDataSet.h"
 #include "TnExpressao.h"
 #include "TnField.h"
 #include "TnSelecao.h"
 #include "TnUtilCFGPat.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaDCPATBEMCONTACONTABIL_U.h"
 
 #include <QJsonDocument>
@@ -260,16 +258,17 @@ namespace {
 const QString ALOCACAO_CONTABILIZADA =
     QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!");
 
-// Whether a posted period ends on or after that day in the branch the row
-// holds or in the one a stored row held (an edit that moves it to another
-// branch rewrites the charges it leaves there too).
-bool PossuiContabilizacaoApos(int empresa, int estab, const QVariant &estabAntigo, const QDate &data)
+// The allocations whose charges a save of the row rewrites from its start: the
+// asset's charges are regenerated whole from then on and the corporate book is
+// shared by the allocations' weights, so every allocation of the asset held
+// then, in whichever branch, with the branch the row holds and the one a
+// stored row held.
+TAlocacoesMovimento AlocacoesDaLinha(qint64 bem, int estab, const QVariant &estabAntigo)
 {
-    TnControleContabilizacaoPat &controle = ControleContabilizacaoPat();
-    controle.SetCodigoEmpresa(empresa);
-    return controle.PossuiContabilizacaoAposData(estab, data)
-           || (!estabAntigo.isNull() && estabAntigo.toInt() != estab
-               && controle.PossuiContabilizacaoAposData(estabAntigo.toInt(), data));
+    TAlocacoesMovimento alocacoes{.Bens = {bem}, .Estabs = {estab}};
+    if (!estabAntigo.isNull())
+        alocacoes.Estabs.push_back(estabAntigo.toInt());
+    return alocacoes;
 }
 
 } // namespace
@@ -277,8 +276,9 @@ bool PossuiContabilizacaoApos(int empresa, int estab, const QVariant &estabAntig
 bool TVexaDMPATBEMCONTACONTABIL::PossuiContabilizacao() const
 {
     TnField *estab = Campo("CODIGOESTAB");
-    return PossuiContabilizacaoApos(int(Campo("CODIGOEMPRESA")->AsInteger()), int(estab->AsInteger()),
-                                    estab->OldValue(), InicioDaMudanca(Campo("DATAINICIAL")));
+    return VexaContabilizacaoMovimento::PossuiContabilizacao(
+        int(Campo("CODIGOEMPRESA")->AsInteger()), InicioDaMudanca(Campo("DATAINICIAL")),
+        AlocacoesDaLinha(Campo("CODIGOBEM")->AsLargeInt(), int(estab->AsInteger()), estab->OldValue()));
 }
 
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
@@ -298,7 +298,7 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeDelete(TnClientDataSet *ds)
         throw EnErro(ALOCACAO_CONTABILIZADA);
 }
 
-// The row, the check of its branch's posted periods and the asset's charges
+// The row, the check of its asset's posted periods and the asset's charges
 // (and credits) go in the apply's one transaction: the company's charges are
 // locked before the check, so a month posted since the form's checks refuses
 // the whole save, and a save that fails or is cut short leaves neither the row
@@ -307,13 +307,13 @@ void TVexaDMPATBEMCONTACONTABIL::BeforeUpdateRecord(TnClientDataSet *delta, TnUp
 {
     TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
     const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-    NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {bem});
-    if (JapossuiCFG(bem)
-        && PossuiContabilizacaoApos(PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
-                                    PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),
-                                    delta->FieldByName(QStringLiteral("CODIGOESTAB"))->OldValue(),
-                                    InicioDaMudanca(delta->FieldByName(QStringLiteral("DATAINICIAL")))))
-        throw EnErro(ALOCACAO_CONTABILIZADA);
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
+        PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt());
+    if (JapossuiCFG(bem))
+        guarda.Verificar({.Data = InicioDaMudanca(delta->FieldByName(QStringLiteral("DATAINICIAL"))),
+                          .Alocacoes = AlocacoesDaLinha(bem, PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),
+                                                        delta->FieldByName(QStringLiteral("CODIGOESTAB"))->OldValue()),
+                          .MensagemContabilizado = ALOCACAO_CONTABILIZADA});
 }
 
 void TVexaDMPATBEMCONTACONTABIL::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)

@@ -30,6 +30,7 @@
 #include "TVexaServicosGrupo.h"
 #include "TnDMPowerParam.h"
 #include "TnPowerParam.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaDCPATCFGBEM_U.h"
 #include "VexaPatBemRegras.h"
 #include "VexaServicoDuplicarBem_U.h"
@@ -261,8 +262,7 @@ void TVexaDMPATBEM::ConfirmarContabilizacaoPosterior()
         return;
     SelecionarConteudo(Campo("DATAAQUISICAO"));
     const int resposta = Ndialogs::nMessageDlgAviso(
-        QStringLiteral("Já existem contabilizações em períodos posteriores a Data de Aquisição do Bem, confirma "
-                       "inclusão do mesmo?"),
+        VexaContabilizacaoMovimento::PerguntaInclusaoContabilizada(),
         TnTipoDialogo::Aviso, {QStringLiteral("Sim"), QStringLiteral("Não")});
     if (resposta == 1)
         throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));

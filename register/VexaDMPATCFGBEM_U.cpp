@@ -1,8 +1,6 @@
 #include "VexaDMPATCFGBEM_U.h"
 
 #include "Abort.h"
-#include "NbloqueioBem.h"
-#include "TnDMConexao.h"
 #include "EnErro.h"
 #include "EnField.h"
 #include "Ndialogs.h"
@@ -40,6 +38,34 @@ bool Existe(const QString &sql, const QVariantList &valores)
 int EmpresaSelecionada()
 {
     return int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0));
+}
+
+const QString INCLUSAO_CONTABILIZADA = QStringLiteral(
+    "Não é possível incluir a configuração pois existem períodos contabilizados após a data inicial da mesma");
+const QString INCLUSAO_MOVIMENTADA = QStringLiteral(
+    "Não é possível incluir a configuração pois o bem possui movimentações após a data inicial da mesma.");
+const QString ALTERACAO_MOVIMENTADA = QStringLiteral(
+    "Não é possível alterar as informações da configuração pois o bem possui movimentações após a data inicial da "
+    "mesma.");
+const QString EXCLUSAO_CONTABILIZADA = QStringLiteral(
+    "Não é possível deletar a configuração pois existem períodos contabilizados após a data inicial da mesma!");
+const QString EXCLUSAO_MOVIMENTADA = QStringLiteral(
+    "Não é possível deletar a configuração pois existem movimentações após a data inicial da mesma!");
+
+// A row starting on `inicio` (or changed from it): the asset's charges are
+// written anew from then on; `movimentos` are the later movements that forbid it.
+TVerificacaoGravacao Configuracao(qint64 bem, const QDate &inicio, const QString &contabilizado,
+                                  std::vector<TMovimentoPosterior> movimentos = {})
+{
+    return {.Data = inicio,
+            .Alocacoes = {.Bens = {bem}},
+            .MensagemContabilizado = contabilizado,
+            .Movimentos = std::move(movimentos)};
+}
+
+TVerificacaoGravacao Exclusao(qint64 bem, const QDate &inicio)
+{
+    return Configuracao(bem, inicio, EXCLUSAO_CONTABILIZADA, {{.Bem = bem, .Data = inicio, .Mensagem = EXCLUSAO_MOVIMENTADA}});
 }
 
 
@@ -577,10 +603,9 @@ void TVexaDMPATCFGBEM::ValidarDado()
         recusarNaData(CANCELADO);
 
     if (!(editando && SoContaEncargoAlterada(nClientDataSet()))) {
-        VerificarContabilizacao(FCodigoEmpresa, bem, inicio);
-        if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, inicio))
-            throw EnErro(QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações após "
-                                        "a data inicial da mesma."));
+        VexaContabilizacaoMovimento::Verificar(
+            FCodigoEmpresa,
+            Configuracao(bem, inicio, INCLUSAO_CONTABILIZADA, {{.Bem = bem, .Data = inicio, .Mensagem = INCLUSAO_MOVIMENTADA}}));
     }
 
     // A schedule that would pass the engine's horizon short of its base is refused.
@@ -654,28 +679,6 @@ bool TVexaDMPATCFGBEM::PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipo
     return r.Linhas.value(0).value(0).toLongLong() == 1;
 }
 
-void TVexaDMPATCFGBEM::VerificarContabilizacao(int empresa, qint64 bem, const QDate &inicio)
-{
-    VexaContabilizacaoMovimento::Verificar(empresa, inicio, {.Bens = {bem}},
-                                           QStringLiteral("Não é possível incluir a configuração pois existem "
-                                                          "períodos contabilizados após a data inicial da mesma"));
-}
-
-void TVexaDMPATCFGBEM::Regerar(qint64 codigoBem, const std::function<void()> &passos)
-{
-    TnTransacao t;
-    try {
-        // The company's charges first: a posting run waits for the save, or the
-        // save sees the months it posted.
-        NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {codigoBem});
-        passos();
-        t.Commit();
-    } catch (...) {
-        t.RollBack();
-        RelancarComContexto(QStringLiteral("Problemas ao regerar encargos: "));
-    }
-}
-
 // The row, the check of its posted months and its charges go in the apply's one
 // transaction: the company's charges are locked before anything is read, so a
 // month posted since the form's checks refuses the whole save, and a save that
@@ -685,27 +688,20 @@ void TVexaDMPATCFGBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind k
     if (!FImportacao) {
         const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();
         const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
         // Posted months and the asset's movements read again under the lock,
         // which posting runs and movements take before they write.
+        const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(empresa);
         TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
         const QDate antigo = inicio->OldValue().toDate();
-        if (kind == ukDelete) {
-            if (TVexaServicos::PossuiMovimentoAposData(bem, antigo))
-                throw EnErro(QStringLiteral("Não é possível deletar a configuração pois existem movimentações após "
-                                            "a data inicial da mesma!"));
-            VexaContabilizacaoMovimento::Verificar(empresa, antigo, {.Bens = {bem}},
-                                                   QStringLiteral("Não é possível deletar a configuração pois "
-                                                                  "existem períodos contabilizados após a data "
-                                                                  "inicial da mesma!"));
-        } else if (kind == ukInsert || !SoContaEncargoAlterada(delta)) {
-            if (kind == ukModify && TVexaServicos::PossuiMovimentoAposData(bem, antigo))
-                throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem "
-                                            "possui movimentações após a data inicial da mesma."));
-            VerificarContabilizacao(empresa, bem, InicioDaMudanca(inicio));
-            if (TVexaServicos::PossuiMovimentoAposData(bem, inicio->AsDate()))
-                throw EnErro(QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações "
-                                            "após a data inicial da mesma."));
+        if (kind == ukDelete)
+            guarda.Verificar(Exclusao(bem, antigo));
+        else if (kind == ukInsert || !SoContaEncargoAlterada(delta)) {
+            std::vector<TMovimentoPosterior> movimentos;
+            if (kind == ukModify)
+                movimentos.push_back({.Bem = bem, .Data = antigo, .Mensagem = ALTERACAO_MOVIMENTADA});
+            movimentos.push_back({.Bem = bem, .Data = inicio->AsDate(), .Mensagem = INCLUSAO_MOVIMENTADA});
+            guarda.Verificar(
+                Configuracao(bem, InicioDaMudanca(inicio), INCLUSAO_CONTABILIZADA, std::move(movimentos)));
         }
     }
     TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
@@ -789,17 +785,25 @@ QJsonObject TVexaDMPATCFGBEM::RegerarEncargosJson(const QString &params)
                            ? NutilWeb::JsonParaInteiro(o.value(QStringLiteral("CODIGOBEM")), QStringLiteral("CODIGOBEM"))
                            : 0;
     const QDate data = NutilWeb::JsonParaData(o.value(QStringLiteral("DATAINICIAL")));
-    Regerar(bem, [&] {
-        if (PegarCodigoEstab(bem, data) == 0)
-            return;
-        VerificarContabilizacao(
-            Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"), {bem})
-                .Linhas.value(0)
-                .value(0)
-                .toInt(),
-            bem, data);
-        TVexaServicos::RegerarEncargos(bem, data);
-    });
+    const QVariantList empresa =
+        Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"), {bem})
+            .Linhas.value(0);
+    if (empresa.isEmpty())
+        return QJsonObject();
+    TnTransacao t;
+    try {
+        // The company's charges first: a posting run waits for the save, or the
+        // save sees the months it posted.
+        const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(empresa.at(0).toInt());
+        if (PegarCodigoEstab(bem, data) != 0) {
+            guarda.Verificar(Configuracao(bem, data, INCLUSAO_CONTABILIZADA));
+            TVexaServicos::RegerarEncargos(bem, data);
+        }
+        t.Commit();
+    } catch (...) {
+        t.RollBack();
+        RelancarComContexto(QStringLiteral("Problemas ao regerar encargos: "));
+    }
     return QJsonObject();
 }
 
@@ -810,13 +814,13 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeEdit(TnClientDataSet *)
     if (FImportacao)
         return;
     const QDate inicio = Campo("DATAINICIAL")->AsDate();
-    if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, inicio))
-        throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui "
-                                    "movimentações após a data inicial da mesma."));
-    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, inicio, {.Bens = {Campo("CODIGOBEM")->AsLargeInt()}},
-                                           QStringLiteral("Não é possível alterar as informações da configuração "
-                                                          "pois o bem possui períodos contabilizados após a data "
-                                                          "inicial da mesma!"));
+    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
+    VexaContabilizacaoMovimento::Verificar(
+        FCodigoEmpresa, Configuracao(bem, inicio,
+                                     QStringLiteral("Não é possível alterar as informações da configuração pois o "
+                                                    "bem possui períodos contabilizados após a data inicial da "
+                                                    "mesma!"),
+                                     {{.Bem = FCodigoBem, .Data = inicio, .Mensagem = ALTERACAO_MOVIMENTADA}}));
 }
 
 void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
@@ -825,13 +829,7 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
     const qint64 codigo = Campo("CODIGOCFGBEM")->AsLargeInt();
     const QDate inicio = Campo("DATAINICIAL")->AsDate();
     if (!FImportacao) {
-        if (TVexaServicos::PossuiMovimentoAposData(bem, inicio))
-            throw EnErro(QStringLiteral(
-                "Não é possível deletar a configuração pois existem movimentações após a data inicial da mesma!"));
-        VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, inicio, {.Bens = {bem}},
-                                               QStringLiteral("Não é possível deletar a configuração pois existem "
-                                                              "períodos contabilizados após a data inicial da "
-                                                              "mesma!"));
+        VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, Exclusao(bem, inicio));
         if (Tipo() != 1) {
             TnTransacao leitura(nullptr, true);
             const QString sql = QStringLiteral(

@@ -120,14 +120,10 @@ private:
     void AtualizarInfo();
     void AtualizarRotuloValorSocietario();
     void ValidarConfiguracaoTipoContabilizacao();
-    void VerificarMovimentoEContabilizacao(const QString &movimento, const QString &contabilizado);
     // Only CONTACTBENCARGO differs from the stored row (columns stored empty
     // are not compared).
     static bool SoContaEncargoAlterada(TnClientDataSet *ds);
     bool PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipoDepreciacao) const;
-    void Regerar(qint64 codigoBem, const std::function<void()> &passos);
-    // Refuses a configuration starting in or before a posted month.
-    void VerificarContabilizacao(int empresa, qint64 bem, const QDate &inicio);
     // The row's write (`gravar`), then the rows read again, also when it fails.
     void GravarERelerRegistros(const std::function<void()> &gravar);
     void Reposicionar(qint64 codigoCfgBem);

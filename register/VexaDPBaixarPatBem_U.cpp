@@ -121,7 +121,8 @@ void TVexaDPBaixarPatBem::VerificarData(const IBaixaInfo &pedido) const
 // Checked again by the write-off itself, under the company's charge lock.
 void TVexaDPBaixarPatBem::ValidarContabilizacao(const IBaixaInfo &pedido) const
 {
-    TVexaServicosBaixa::VerificarContabilizacao(pedido.CodigoEmpresa, pedido.CodigoBem, pedido.DataBaixa);
+    VexaContabilizacaoMovimento::Verificar(pedido.CodigoEmpresa,
+                                           TVexaServicosBaixa::Verificacao(pedido.CodigoBem, pedido.DataBaixa));
 }
 
 // What the write-off takes of the asset's current allocations: all of them, or

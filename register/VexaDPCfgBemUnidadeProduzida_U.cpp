@@ -1,7 +1,6 @@
 #include "VexaDPCfgBemUnidadeProduzida_U.h"
 
 #include "EnErro.h"
-#include "NbloqueioBem.h"
 #include "Kxsfuncoes_u.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -14,7 +13,6 @@
 #include "TnAction.h"
 #include "TnBulkInsert.h"
 #include "TnClientDataSet.h"
-#include "TnControleContabilizacaoPat.h"
 #include "TnDMClientDataSet.h"
 #include "TnDMConexao.h"
 #include "TnField.h"
@@ -148,15 +146,15 @@ TnField *TVexaDPCfgBemUnidadeProduzida::Campo(const char *nome) const
 void TVexaDPCfgBemUnidadeProduzida::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    VerificarPeriodosContabilizados();
+    VexaContabilizacaoMovimento::Verificar(int(FParams.pCodigoEmpresa), PeriodosContabilizados());
 }
 
-void TVexaDPCfgBemUnidadeProduzida::VerificarPeriodosContabilizados()
+// Any branch of the company posted from the month.
+TVerificacaoGravacao TVexaDPCfgBemUnidadeProduzida::PeriodosContabilizados() const
 {
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
-    if (periodos.PossuiContabilizacaoAposData(0, FParams.pPeriodo))
-        throw EnErro(QStringLiteral("Existem contabilizações no período ou posteriores ao período informado!"));
+    return {.Data = FParams.pPeriodo,
+            .MensagemContabilizado =
+                QStringLiteral("Existem contabilizações no período ou posteriores ao período informado!")};
 }
 
 void TVexaDPCfgBemUnidadeProduzida::Executar()
@@ -338,8 +336,8 @@ void TVexaDPCfgBemUnidadeProduzida::GravarAlteracoes()
         TnTransacao t(&conexao);
         try {
             // The company's charges first: the posted months are checked under the lock.
-            NbloqueioBem::BloquearEncargosEmpresa(conexao, int(FParams.pCodigoEmpresa));
-            VerificarPeriodosContabilizados();
+            VexaContabilizacaoMovimento::TGravacaoGuardada(int(FParams.pCodigoEmpresa))
+                .Verificar(PeriodosContabilizados());
             const qint64 inseridas = std::count_if(operacoes.begin(), operacoes.end(),
                                                    [](const TOperacao &o) { return o.Tipo == taInsert; });
             const std::vector<qint64> chaves =

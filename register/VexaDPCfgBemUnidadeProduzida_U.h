@@ -7,6 +7,7 @@
 
 #include "TnDMPowerParamTab.h"
 #include "TnExpressao.h"
+#include "VexaContabilizacaoMovimento.h"
 
 #include <QDate>
 #include <QList>
@@ -27,7 +28,7 @@ public:
 
     void ValidarDado() override;
     // Refuses a month with posted months from it on.
-    void VerificarPeriodosContabilizados();
+    TVerificacaoGravacao PeriodosContabilizados() const;
     void Executar() override;
     // In web mode (EhCloud) the client sets dadoBanco by MontarExpressaoDadoBancoCloud.
     void DepoisConfigurar(QObject *form) override;

@@ -1,7 +1,5 @@
 #include "VexaDPConsultaEncargosBem_U.h"
 
-#include "NbloqueioBem.h"
-#include "TnDMConexao.h"
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
@@ -12,12 +10,12 @@
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
-#include "TnControleContabilizacaoPat.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaDCPATCFGBEM_U.h"
 #include "VexaValorLivroAlocacao.h"
 
@@ -359,11 +357,11 @@ void TVexaDPConsultaEncargosBem::RecalcularEncargosDesde(const QDate &mes)
 {
     TnTransacao t;
     // The company's charges first: the posted months are checked under the lock.
-    NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {CodigoBem()});
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
-    if (periodos.PossuiContabilizacaoAposData(0, mes))
-        throw EnErro(QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
+    VexaContabilizacaoMovimento::TGravacaoGuardada(
+        int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)))
+        .Verificar({.Data = mes,
+                    .MensagemContabilizado = QStringLiteral("Operação cancelada, existem períodos apurados após o "
+                                                            "período informado!")});
     TVexaServicos::RegerarEncargos(CodigoBem(), mes);
     Executar();
     t.Commit();

@@ -1,17 +1,15 @@
 #include "VexaDPRecalcularEncargosCloud_U.h"
 
-#include "NbloqueioBem.h"
-#include "TnDMConexao.h"
 #include "EnErro.h"
 #include "Nutil.h"
 #include "Nutilform.h"
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
-#include "TnControleContabilizacaoPat.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPRecalcularEncargosCloud);
 
@@ -48,11 +46,10 @@ void TVexaDPRecalcularEncargosCloud::RecalcularEncargos(QObject *)
         return;
     TnTransacao t;
     // The company's charges first: the posted months are checked under the lock.
-    NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {bem});
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(empresa);
-    if (periodos.PossuiContabilizacaoAposData(0, data))
-        throw EnErro(QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
+    VexaContabilizacaoMovimento::TGravacaoGuardada(empresa).Verificar(
+        {.Data = data,
+         .MensagemContabilizado =
+             QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!")});
     TVexaServicos::RegerarEncargos(bem, data);
     ExecutarConsultaEncargos();
     t.Commit();

@@ -1,12 +1,10 @@
 #include "VexaPatBemRegras.h"
 
 #include "EnErro.h"
-#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "NutilSQL.h"
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
-#include "TnDMConexao.h"
 #include "TnDMTabela.h"
 #include "TnDMSQLDataSet.h"
 #include "TnSelecao.h"
@@ -102,7 +100,11 @@ bool PossuiContabilizacaoAposData(int codigoEmpresa, qint64 codigoBem, const QDa
     return ControleContabilizacaoPat().PossuiContabilizacaoAposData(PegarCodigoEstabBem(), data);
 }
 
-void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
+namespace {
+
+// With `guarda` under the guarded write's locks, in the deleting transaction.
+void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao,
+                       const VexaContabilizacaoMovimento::TGravacaoGuardada *guarda)
 {
     if (TVexaServicos::BemOriginadoAglutinacao(codigoBem))
         throw EnErro(QStringLiteral("Não é permitido excluir um bem originado de uma aglutinação. Para exclui-lo "
@@ -110,17 +112,28 @@ void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAqu
     if (TVexaServicos::BemAglutinado(codigoBem))
         throw EnErro(QStringLiteral("Não é permitido excluir um bem que foi aglutinado. Para poder exclui-lo, "
                                     "primeiramente cancele a aglutinação"));
-    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, DataParaVerificacaoDaContabilizacao(codigoBem, dataAquisicao),
-                                           {.Bens = {codigoBem}},
-                                           QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi "
-                                                          "valores contabilizados, primeiramente limpe as "
-                                                          "contabilizações"));
+    const TVerificacaoGravacao verificacao{
+        .Data = DataParaVerificacaoDaContabilizacao(codigoBem, dataAquisicao),
+        .Alocacoes = {.Bens = {codigoBem}},
+        .MensagemContabilizado = QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi valores "
+                                                "contabilizados, primeiramente limpe as contabilizações")};
+    if (guarda)
+        guarda->Verificar(verificacao);
+    else
+        VexaContabilizacaoMovimento::Verificar(codigoEmpresa, verificacao);
+}
+
+} // namespace
+
+void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
+{
+    VerificarExclusao(codigoBem, codigoEmpresa, dataAquisicao, nullptr);
 }
 
 void VerificarExclusaoAoGravar(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
 {
-    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), codigoEmpresa);
-    VerificarExclusao(codigoBem, codigoEmpresa, dataAquisicao);
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(codigoEmpresa);
+    VerificarExclusao(codigoBem, codigoEmpresa, dataAquisicao, &guarda);
 }
 
 } // namespace VexaPatBemRegras

@@ -2,7 +2,6 @@
 
 #include "Abort.h"
 #include "EnErro.h"
-#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -11,7 +10,6 @@
 #include "TVexaServicos.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnPowerParam.h"
-#include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "Utilitarios.h"
 #include "VexaContabilizacaoMovimento.h"
@@ -97,7 +95,7 @@ void TVexaServicoReavaliacao::Falhar(const QString &texto)
         throw EnErro(texto);
 }
 
-void TVexaServicoReavaliacao::ValidarOperacao()
+void TVexaServicoReavaliacao::ValidarOperacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda)
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select max(DATAINICIAL) from PATCFGBEM where CODIGOEMPRESA = :pEmpresa and "
@@ -115,11 +113,11 @@ void TVexaServicoReavaliacao::ValidarOperacao()
         // The charges are written anew from the first of the month, in every
         // branch the asset lies in from then on.
         try {
-            VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, Nutil::StartOfTheMonth(FDataReav),
-                                                   {.Bens = {qint64(FCodigoBem)}},
-                                                   QStringLiteral("Não é possível incluir a configuração pois "
-                                                                  "existem períodos contabilizados após a data "
-                                                                  "inicial da mesma"));
+            guarda.Verificar({.Data = Nutil::StartOfTheMonth(FDataReav),
+                              .Alocacoes = {.Bens = {qint64(FCodigoBem)}},
+                              .MensagemContabilizado = QStringLiteral("Não é possível incluir a configuração pois "
+                                                                      "existem períodos contabilizados após a data "
+                                                                      "inicial da mesma")});
         } catch (const EnErro &e) {
             Falhar(e.Mensagem());
         }
@@ -169,8 +167,7 @@ void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
     // a refusal or a failed regeneration leaves nothing written.
     TnTransacao t;
     try {
-        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
-        ValidarOperacao();
+        ValidarOperacao(VexaContabilizacaoMovimento::TGravacaoGuardada(FCodigoEmpresa));
         if (!FMensagemErro.isEmpty())
             return;
         EncerrarConfiguracaoAtual();

@@ -11,6 +11,9 @@
 #include <QString>
 
 class TnPowerParam;
+namespace VexaContabilizacaoMovimento {
+class TGravacaoGuardada;
+}
 
 class TVexaServicoReavaliacao {
 public:
@@ -36,7 +39,8 @@ public:
     static QList<TnParametro> Parametros(TParams *p = nullptr);
     // The dialog's values; false when cancelled.
     bool ColetarDados();
-    void ValidarOperacao();
+    // Under the guarded write's locks (taken by `guarda`), in the writing transaction.
+    void ValidarOperacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda);
     void EncerrarConfiguracaoAtual();
     void CriarNovaConfiguracao();
 

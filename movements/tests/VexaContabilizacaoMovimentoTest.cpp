@@ -126,7 +126,14 @@ protected:
     // and what it raised.
     static QString NaConfiguracao(qint64 bem, const std::function<void(TnClientDataSet *)> &passo)
     {
-        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATCFGBEM"));
+        return NoDetalhe("TVexaDMPATCFGBEM", bem, passo);
+    }
+
+    // The asset's rows in one of the register's detail pages, a step on them
+    // and what it raised.
+    static QString NoDetalhe(const char *classe, qint64 bem, const std::function<void(TnClientDataSet *)> &passo)
+    {
+        TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(classe));
         auto *detalhe = qobject_cast<TVexaDMPatBemDetalhe *>(dm.get());
         detalhe->CarregarInfoLancamentoBemBanco(bem);
         detalhe->Abrir();
@@ -157,15 +164,40 @@ protected:
                                       {bem})));
     }
 
-    // The transfer of `bem` on 15/03/2026 to branch 2 (account 205, cost
-    // centre 32, location 16), as the job executor runs it.
-    static QString Transferir(qint64 bem)
+    // The transfer of `bem` on `data` to branch 2 (account 205, cost centre 32,
+    // location 16), as the job executor runs it, alone or as a batch of one.
+    static QString Transferir(qint64 bem, const QString &data = QStringLiteral("15/03/2026"),
+                              const char *classe = "TVexaDPTransferirPatBem")
     {
-        return Rodar("TVexaDPTransferirPatBem",
+        return Rodar(classe, {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pDataTransferencia", data), P("pCodigoEstab", QStringLiteral("2")),
+                              P("pContaCTB", QStringLiteral("205")), P("pCodigoCentroCusto", QStringLiteral("32")),
+                              P("pCodigoLocalFisico", QStringLiteral("16"))});
+    }
+
+    // One of the asset's two units written off on 10/02/2026.
+    static QString BaixarUmaUnidade(qint64 bem)
+    {
+        return Rodar("TVexaDPBaixarPatBem",
                      {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
-                      P("pDataTransferencia", QStringLiteral("15/03/2026")), P("pCodigoEstab", QStringLiteral("2")),
-                      P("pContaCTB", QStringLiteral("205")), P("pCodigoCentroCusto", QStringLiteral("32")),
-                      P("pCodigoLocalFisico", QStringLiteral("16"))});
+                      P("pTipoBaixa", QStringLiteral("3")), P("pDataBaixa", QStringLiteral("10/02/2026")),
+                      P("pBaixa", QStringLiteral("2")), P("pQuantidade", QStringLiteral("1")),
+                      P("pSumaria", QStringLiteral("Venda"))});
+    }
+
+    // Addition 1 of asset `fonte` (its number) copied onto asset number
+    // `alvo`, as the job executor runs it without --yes: the run's text and
+    // the questions it left unanswered.
+    static QString DuplicarAdicao(qint64 fonte, qint64 alvo)
+    {
+        Nmodos::TnGuardaModos guarda;
+        Nmodos::DefinirModo(QStringLiteral("jobs"));
+        const auto r = Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPDuplicarAdicao"),
+                                                  {P("pNumeroBem", QString::number(alvo)),
+                                                   P("pNumeroBemOrigem", QString::number(fonte)),
+                                                   P("pAdicaoOrigem", QStringLiteral("1"))});
+        return QString::number(r.Status) + QLatin1Char(' ') + r.Erro + r.Mensagens
+               + r.PerguntasSemResposta.join(QLatin1Char('\n'));
     }
 
     // The asset's allocations both in branch 1, its charges regenerated.
@@ -320,10 +352,10 @@ TEST_F(ContabilizacaoMovimento, CadaGuardaRecusaOMesContabilizadoEmQualquerEstab
          },
          VexaAglutinacao::PeriodoContabilizadoCancelamento()},
         // Wholly in branch 1, moved to branch 2: its origin and its destination.
-        {"transferência", 910, 10, marco, SoNoEstab1, Transferir,
+        {"transferência", 910, 10, marco, SoNoEstab1, [](qint64 bem) { return Transferir(bem); },
          QStringLiteral("Não é possível realizar a transferência pois existem períodos contabilizados na data da "
                         "transferência ou após a mesma!")},
-        {"transferência do bem em dois estabs", 911, 10, marco, {}, Transferir,
+        {"transferência do bem em dois estabs", 911, 10, marco, {}, [](qint64 bem) { return Transferir(bem); },
          QStringLiteral("Não é possível realizar a transferência pois existem períodos contabilizados na data da "
                         "transferência ou após a mesma!")},
         {"reavaliação", 912, 10, marco, LivroJusto, Reavaliar,
@@ -332,6 +364,27 @@ TEST_F(ContabilizacaoMovimento, CadaGuardaRecusaOMesContabilizadoEmQualquerEstab
         {"exclusão do bem", 913, 10, marco, {}, ExcluirBem,
          QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi valores contabilizados, primeiramente "
                         "limpe as contabilizações")},
+        // The asset's charges are regenerated whole and the corporate book is
+        // shared by the allocations' weights: branch 2's posted charges move too.
+        {"exclusão da alocação do estab 1", 920, 10, marco, {},
+         [](qint64 bem) {
+             return NoDetalhe("TVexaDMPATBEMCONTACONTABIL", bem, [bem](TnClientDataSet *cds) {
+                 ASSERT_TRUE(cds->Locate(QStringLiteral("CODIGOBEMCONTACONTABIL"), bem * 10));
+                 cds->Delete();
+             });
+         },
+         QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!")},
+        // The copy takes the source's allocations in both branches and its
+        // charges from the acquisition: asked, and "Não" under the job executor.
+        {"duplicação da adição", 921, 10, marco,
+         [](qint64 bem) {
+             Sql("update PATBEM set ADICAO = 1 where CODIGOBEM = :B", {bem});
+             TBemTeste(922, {{"DATAAQUISICAO", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 100},
+                             {"DESCRISAO", QStringLiteral("Bem 922")}, {"SITUACAO", 0}});
+         },
+         [](qint64 bem) { return DuplicarAdicao(bem, 922); },
+         QStringLiteral("Já existem contabilizações em períodos posteriores a Data de Aquisição do Bem, confirma "
+                        "inclusão do mesmo?")},
     };
     for (const Guarda &g : guardas) {
         SCOPED_TRACE(g.Nome);
@@ -369,4 +422,40 @@ TEST_F(ContabilizacaoMovimento, ContamOsEstabsDasAlocacoesMantidasDesdeAData)
     EXPECT_EQ(NovaConfiguracaoFiscal(29, fevereiro), QString());
     EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOBEM = 29 and DATAINICIAL = :D", {fevereiro}).toInt(),
               1);
+}
+
+// A transfer dated before a later movement of the asset would leave the
+// movement on allocations it ends (a write-off's units in no allocation, its
+// sale's charge lost): refused, alone and in a batch, nothing changed.
+TEST_F(ContabilizacaoMovimento, TransferenciaRecusadaAntesDeUmMovimentoPosterior)
+{
+    const QString movimento =
+        QStringLiteral(": Não é possível realizar a transferência pois o bem possui movimentação após a data da "
+                       "transferência!");
+    const struct {
+        const char *Nome;
+        qint64 Bem;
+        std::function<QString(qint64)> Preparar;
+        const char *Classe;
+        QString Mensagem;
+    } casos[] = {
+        {"baixa parcial depois", 923, BaixarUmaUnidade, "TVexaDPTransferirPatBem",
+         QStringLiteral("Erro ao transferir o bem 923") + movimento},
+        {"baixa parcial depois, em lote", 924, BaixarUmaUnidade, "TVexaDPTransferirPatBemLote",
+         QStringLiteral("Erro ao transferir o bem 924") + movimento},
+        // Refused by the single transfer's validation, which the batch's run
+        // of it goes through, and again by the transfer under its locks.
+        {"alteração do valor residual depois, em lote", 925, AlterarResidual, "TVexaDPTransferirPatBemLote",
+         QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas posteriores a "
+                        "informada!")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        BemEmDoisEstabs(c.Bem, 10);
+        ASSERT_TRUE(c.Preparar(c.Bem).startsWith(QStringLiteral("0 ")));
+        const QString antes = Estado();
+        const QString obtido = Transferir(c.Bem, QStringLiteral("15/01/2026"), c.Classe);
+        EXPECT_TRUE(obtido.contains(c.Mensagem)) << obtido.toStdString();
+        EXPECT_EQ(Estado(), antes);
+    }
 }

@@ -3,6 +3,11 @@
 
 #include "Nprocesso.h"
 #include "Nutildb.h"
+#include "Nutilform.h"
+#include "TnDMConexao.h"
+#include "TnDMPowerParam.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
 #include "TVexaServicos.h"
 #include "TnClientDataSet.h"
 #include "TnTransacao.h"
@@ -343,4 +348,26 @@ TEST_F(CustoAtribuido, RegeracaoQueFalhaNaoDeixaAAlteracaoGravada)
     EXPECT_TRUE(resultado.starts_with("1 Erro: ")) << resultado;
     EXPECT_EQ(Estado(900).toStdString(), antes);
     EXPECT_EQ(Valor("select count(*) from PATREAVALIACAOALOCACAO").toLongLong(), 0);
+}
+
+// What the change checks it reads again in its writing transaction, under the
+// company's and the asset's locks: a movement another session commits after
+// the validation refuses it, and nothing of the change is written.
+TEST_F(CustoAtribuido, MovimentoGravadoAposAValidacaoRecusaAAlteracao)
+{
+    Bem(907);
+    const std::string antes = Estado(907).toStdString();
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPCustoAtribuido"));
+    auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+    p->npqPowerParam->PreencherComoUsuario(Alteracao(907, "07/2025", "400"));
+    p->ExecutarValidacao();
+    NovaConexao()->Executar(QStringLiteral("insert into PATAGLUTINACAO (CODIGOAGLUTINACAO, CODIGOBEM, "
+                                           "CODIGOBEMAGLUTINADO, DATAAGLUTINACAO) values (9901, 907, 28, "
+                                           "'2025-09-15')"));
+    p->Executar();
+    EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(
+        QStringLiteral("Não é possível gerar um custo atribuído ao bem pois o mesmo possúi movimentação após a data "
+                       "informada!")))
+        << p->GetMsgTreeLista()->Texto().toStdString();
+    EXPECT_EQ(Estado(907).toStdString(), antes);
 }

@@ -228,8 +228,8 @@ TEST_F(MovimentosBem, LoteNaoContaOBemCujaTransferenciaFoiRecusada)
     p[2] = P("pDataTransferencia", QStringLiteral("01/01/2000"));
     const auto r = Rodar("TVexaDPTransferirPatBemLote", p);
     EXPECT_EQ(r.Status, 1);
-    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Erro ao transferir o bem 10:"))) << r.Mensagens.toStdString();
-    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 10 (0).")))
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Erro ao transferir o bem 10: "))) << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Lote sem gravação: bens 10 a 10 (nenhum bem transferido).")))
         << r.Mensagens.toStdString();
     EXPECT_FALSE(r.Mensagens.contains(QStringLiteral("Processo finalizado."))) << r.Mensagens.toStdString();
     EXPECT_EQ(Valor("select count(*) from PATTRANSFBEMCONTACONTABIL").toInt(), 1);
@@ -293,7 +293,7 @@ TEST_F(MovimentosBem, LoteRetomadoAvisaOsBensJaTransferidos)
         << retomada.Mensagens.toStdString();
     EXPECT_TRUE(retomada.Mensagens.contains(QStringLiteral("Processo finalizado.")));
     const auto nada = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10;12;14", QString(), "1", "31", "15"));
-    EXPECT_TRUE(nada.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 14 (0).")))
+    EXPECT_TRUE(nada.Mensagens.contains(QStringLiteral("Lote sem gravação: bens 10 a 14 (nenhum bem transferido).")))
         << nada.Mensagens.toStdString();
     EXPECT_EQ(Valor("select count(distinct CODIGOBEM) from PATBEMCONTACONTABIL where CODIGOBEM in (10, 12, 14) "
                     "and CODIGOCENTROCUSTO = 31 "
@@ -334,7 +334,7 @@ TEST_F(MovimentosBem, LoteEFilaDeixamOsBensComoUmMovimentoPorVez)
     // Asset 15's schedule never reaches its base: its charges cannot be regenerated.
     Sql("update PATCFGBEM set PERCENTUALENCARGO = 0.05 where CODIGOBEM = 15 and TIPODEPRECIACAO = 1");
     const QString bens = QStringLiteral("1, 12, 15, 900, 10");
-    const QString falhaDe15 = QStringLiteral("Erro ao transferir o bem 15:O cronograma de depreciação do bem 15");
+    const QString falhaDe15 = QStringLiteral("Erro ao transferir o bem 15: O cronograma de depreciação do bem 15");
 
     // One asset at a time, undone.
     QString umPorVez;

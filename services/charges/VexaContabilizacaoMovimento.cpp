@@ -1,8 +1,11 @@
 #include "VexaContabilizacaoMovimento.h"
 
 #include "ErroServico.h"
+#include "NbloqueioBem.h"
 #include "Nutildb.h"
+#include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMConexao.h"
 #include "VexaLeituraEncargos.h"
 
 #include <QStringList>
@@ -50,10 +53,33 @@ std::vector<int> EstabsDasAlocacoes(const QDate &data, const TAlocacoesMovimento
 
 namespace VexaContabilizacaoMovimento {
 
-void Verificar(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes, const QString &mensagem)
+TGravacaoGuardada::TGravacaoGuardada(int codigoEmpresa, const std::vector<qint64> &bens)
+    : FCodigoEmpresa(codigoEmpresa)
 {
-    if (PossuiContabilizacao(codigoEmpresa, data, alocacoes))
-        throw ErroServico(mensagem);
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), codigoEmpresa);
+    if (!bens.empty())
+        NbloqueioBem::BloquearBens(nDMConexao(), bens);
+}
+
+void TGravacaoGuardada::Verificar(const TVerificacaoGravacao &verificacao) const
+{
+    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, verificacao);
+}
+
+void Verificar(int codigoEmpresa, const TVerificacaoGravacao &verificacao)
+{
+    for (const TMovimentoPosterior &m : verificacao.Movimentos)
+        if (TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data)
+            && !(m.BaixaDoDia != 0 && TVexaServicos::EhUltimaBaixaDoDia(m.BaixaDoDia)))
+            throw ErroServico(m.Mensagem);
+    if (PossuiContabilizacao(codigoEmpresa, verificacao.Data, verificacao.Alocacoes))
+        throw ErroServico(verificacao.MensagemContabilizado);
+}
+
+QString PerguntaInclusaoContabilizada()
+{
+    return QStringLiteral("Já existem contabilizações em períodos posteriores a Data de Aquisição do Bem, confirma "
+                          "inclusão do mesmo?");
 }
 
 bool PossuiContabilizacao(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes)

@@ -1,16 +1,24 @@
 #pragma once
-// Posted months and the allocations a movement changes. A movement dated D (or
-// its cancellation) rewrites from D on the charges of the allocations it
-// touches, in whichever branch each of them lies, so it is refused when the
-// branch of any of them has a posted period ending on D or later (a period of
-// branch 0 counts for every branch). The allocations a movement changes:
+// The guarded write: every write dated D that changes an asset's charges (a
+// movement, its cancellation, a configuration, an allocation, a revaluation, a
+// residual value change, an asset's delete, a merge, a recalculation) takes,
+// inside the transaction that writes, the company's charge lock (and the rows of
+// the assets it changes where it needs them), and only then reads what it
+// checks: the asset's later movements where the write asks, and the posted
+// periods. So no month is posted, and no movement written, between the check
+// and the write; each write keeps its own messages.
+//
+// Posted months and the allocations a write changes. A write dated D rewrites
+// from D on the charges of the allocations it touches, in whichever branch each
+// of them lies, so it is refused when the branch of any of them has a posted
+// period ending on D or later (a period of branch 0 counts for every branch).
+// The allocations a write changes:
 // - those of its assets held on D or later (an allocation left before D keeps
 //   its charges, whatever its branch);
 // - for a cancellation, its own rows and the allocation it reopens;
-// - the branch of an asset it creates.
-// When none is found (an asset without allocations) the whole company counts,
-// as branch 0. Called inside the operation's transaction, after the company's
-// charge lock where the operation takes it; each guard keeps its own message.
+// - the branch of an asset it creates or an allocation moves to or leaves.
+// When none is found (an asset without allocations, a recalculation of the
+// company) the whole company counts, as branch 0.
 
 #include <QDate>
 #include <QString>
@@ -22,13 +30,48 @@ struct TAlocacoesMovimento {
     std::vector<int> Estabs;         // these branches
 };
 
+// A movement of the asset after a date (TVexaServicos::PossuiMovimentoAposData)
+// that forbids the write.
+struct TMovimentoPosterior {
+    qint64 Bem = 0;
+    QDate Data;                // null: any movement of the asset
+    QString Mensagem;          // the write's refusal
+    qint64 BaixaDoDia = 0;     // a write-off operation let through when it is the last of its day
+};
+
+// What a write checks, each with the write's own message: first its later
+// movements, in order, then the posted periods from Data.
+struct TVerificacaoGravacao {
+    QDate Data;
+    TAlocacoesMovimento Alocacoes;
+    QString MensagemContabilizado;
+    std::vector<TMovimentoPosterior> Movimentos;
+};
+
 namespace VexaContabilizacaoMovimento {
 
-// Refuses (ErroServico with `mensagem`) when a branch of the allocations (the
-// whole company when there is none) has a posted period ending on the date or
-// later.
-void Verificar(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes, const QString &mensagem);
-// Whether Verificar would refuse: for a screen that warns or locks fields.
+// The company's charge lock (then the rows of `bens`, in code order), taken in
+// the open transaction on construction; Verificar checks under it. Raises
+// without an open transaction.
+class TGravacaoGuardada {
+public:
+    explicit TGravacaoGuardada(int codigoEmpresa, const std::vector<qint64> &bens = {});
+    // Refuses (ErroServico with the write's message) as the free Verificar.
+    void Verificar(const TVerificacaoGravacao &verificacao) const;
+
+private:
+    int FCodigoEmpresa;
+};
+
+// The same checks without the locks: a form's or a process's refusal before its
+// transaction (the write checks again under the locks).
+void Verificar(int codigoEmpresa, const TVerificacaoGravacao &verificacao);
+// The question a write that creates an asset with charges in posted months
+// asks before it goes on (the asset's save, its duplication and the addition's).
+QString PerguntaInclusaoContabilizada();
+// Whether a branch of the allocations (the whole company when there is none)
+// has a posted period ending on the date or later: for a screen that warns or
+// locks fields.
 bool PossuiContabilizacao(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes);
 
 } // namespace VexaContabilizacaoMovimento

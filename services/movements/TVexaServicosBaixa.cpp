@@ -1,11 +1,9 @@
 #include "TVexaServicosBaixa.h"
 
 #include "ErroServico.h"
-#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TnPowerParam.h"
-#include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "VexaContabilizacaoMovimento.h"
 #include "VexaLeituraEncargos.h"
@@ -65,11 +63,12 @@ IBaixaInfo TBaixaFactory::npqPowerParamToBaixaInfo(const TnPowerParam *painel)
     return info;
 }
 
-void TVexaServicosBaixa::VerificarContabilizacao(int codigoEmpresa, qint64 codigoBem, const QDate &data)
+TVerificacaoGravacao TVexaServicosBaixa::Verificacao(qint64 codigoBem, const QDate &data)
 {
-    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, data, {.Bens = {codigoBem}},
-                                           QStringLiteral("Não é possível realizar a baixa pois existem períodos "
-                                                          "contabilizados na data da baixa ou após a mesma!"));
+    return {.Data = data,
+            .Alocacoes = {.Bens = {codigoBem}},
+            .MensagemContabilizado = QStringLiteral("Não é possível realizar a baixa pois existem períodos "
+                                                    "contabilizados na data da baixa ou após a mesma!")};
 }
 
 qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai)
@@ -77,7 +76,7 @@ qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info
     TnTransacao transacao;
     // The company's charges first: a posting run either waits for the
     // write-off or has its months seen by the check below.
-    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), info.CodigoEmpresa);
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(info.CodigoEmpresa);
     const TBemMovimento bem = CarregarBem(codigoBem, info.CodigoEmpresa);
     if (SituacaoBaixada(bem.Situacao))
         throw ErroServico(QStringLiteral("O bem já se encontra baixado!"));
@@ -95,7 +94,7 @@ qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info
         throw ErroServico(QStringLiteral("A sumária da baixa deve ser informada."));
     if (info.Sumaria.size() > TamanhoSumariaBaixa)
         throw ErroServico(QStringLiteral("A sumária da baixa deve ter no máximo 100 caracteres."));
-    VerificarContabilizacao(bem.CodigoEmpresa, codigoBem, data);
+    guarda.Verificar(Verificacao(codigoBem, data));
 
     const std::vector<TAlocacaoMovimento> alocacoes = AlocacoesAtuais(codigoBem);
     if (alocacoes.empty())

@@ -7,6 +7,8 @@
 // Both run inside the caller's transaction in a bracket of their own and raise
 // ErroServico with nothing changed when they refuse.
 
+#include "VexaContabilizacaoMovimento.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -60,12 +62,12 @@ public:
     // Writes the asset off; `chaveLctoFisSai` > 0 links the documents of that
     // outgoing fiscal entry of the company. Gives the operation number.
     // It takes the company's charge lock first and refuses a date in or before
-    // a posted month of a branch of the asset's allocations (VerificarContabilizacao).
+    // a posted month of a branch of the asset's allocations (Verificacao).
     static qint64 EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai);
-    // Refuses a write-off dated in or before a posted period of a branch of the
-    // asset's allocations held then (ErroServico): no write-off stands that its
-    // cancellation could not undo, and no posted month changes.
-    static void VerificarContabilizacao(int codigoEmpresa, qint64 codigoBem, const QDate &data);
+    // What a write-off checks: refused when dated in or before a posted period
+    // of a branch of the asset's allocations held then: no write-off stands
+    // that its cancellation could not undo, and no posted month changes.
+    static TVerificacaoGravacao Verificacao(qint64 codigoBem, const QDate &data);
     // Undoes the asset's write-off operation.
     static void CancelarBaixa(qint64 codigoBem, qint64 codigoControleOperacao);
     // What the cancellation changes: the allocations the operation wrote off.

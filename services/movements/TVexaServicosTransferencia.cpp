@@ -1,9 +1,7 @@
 #include "TVexaServicosTransferencia.h"
 
 #include "ErroServico.h"
-#include "NbloqueioBem.h"
 #include "Nutildb.h"
-#include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
@@ -88,7 +86,7 @@ qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const I
     TnTransacao transacao;
     // The company's charges first, as every writer of charges: a posting run
     // waits for the transfer, or the transfer sees the months it posted.
-    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), info.CodigoEmpresa);
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(info.CodigoEmpresa);
     const TBemMovimento bem = CarregarBem(codigoBem, info.CodigoEmpresa);
     if (SituacaoBaixada(bem.Situacao))
         throw ErroServico(QStringLiteral("O bem já se encontra baixado!"));
@@ -104,11 +102,20 @@ qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const I
             throw ErroServico(QStringLiteral("A data da transferência é anterior ao início da alocação atual do bem!"));
     VerificarDestino(info);
     // From the date on the charges of the allocations it ends and of those it
-    // opens in the destination branch are written anew.
-    VexaContabilizacaoMovimento::Verificar(bem.CodigoEmpresa, data, {.Bens = {codigoBem}, .Estabs = {info.CodigoEstab}},
-                                           QStringLiteral("Não é possível realizar a transferência pois existem "
-                                                          "períodos contabilizados na data da transferência ou após "
-                                                          "a mesma!"));
+    // opens in the destination branch are written anew; a later write-off,
+    // transfer or merge would be left on allocations ended before it.
+    guarda.Verificar({.Data = data,
+                      .Alocacoes = {.Bens = {codigoBem}, .Estabs = {info.CodigoEstab}},
+                      .MensagemContabilizado = QStringLiteral("Não é possível realizar a transferência pois existem "
+                                                              "períodos contabilizados na data da transferência ou "
+                                                              "após a mesma!"),
+                      .Movimentos = {{.Bem = codigoBem,
+                                      .Data = data,
+                                      .Mensagem = QStringLiteral("Não é possível realizar a transferência pois o bem "
+                                                                 "possui movimentação após a data da "
+                                                                 "transferência!")}}});
+    // A residual value change or revaluation after it keeps the allocations it ends.
+    VerificarReavaliacao(codigoBem, data);
 
     const qint64 operacao = NovaOperacao(data);
     for (const TLinhaTransferenciaMovimento &l : linhas) {
@@ -137,6 +144,15 @@ qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const I
     Regerar(codigoBem, data);
     transacao.Commit();
     return operacao;
+}
+
+void TVexaServicosTransferencia::VerificarReavaliacao(qint64 codigoBem, const QDate &data)
+{
+    if (ExisteLinha(QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = "
+                                   "C.CODIGOCFGBEM where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
+                    {codigoBem, data}))
+        throw ErroServico(QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas "
+                                         "posteriores a informada!"));
 }
 
 void TVexaServicosTransferencia::CancelarTransferencia(qint64 codigoBem, qint64 codigoControleOperacao)

@@ -5,7 +5,8 @@
 // at the destination from the next day (CODIGOORIGEM naming it), then
 // regenerates the asset's charges and credits from the date. The cancellation
 // gives all of it back. Both run inside the caller's transaction in a bracket of
-// their own and raise ErroServico with nothing changed when they refuse.
+// their own and raise ErroServico with nothing changed when they refuse. A
+// transfer is refused on a date before a later movement of the asset.
 
 #include <QDate>
 #include <QtGlobal>
@@ -40,6 +41,9 @@ class TVexaServicosTransferencia {
 public:
     // Transfers the asset; gives the operation number.
     static qint64 EFetuarTranferencia(qint64 codigoBem, const ITransferenciaInfo &info);
+    // Refused when the asset has a residual value change or a revaluation dated
+    // after the date (PATREAVALIACAO).
+    static void VerificarReavaliacao(qint64 codigoBem, const QDate &data);
     // Undoes the asset's transfer operation; refused when the asset moved again
     // from the destination.
     static void CancelarTransferencia(qint64 codigoBem, qint64 codigoControleOperacao);
