@@ -11,6 +11,7 @@
 #include "TnPowerParam.h"
 #include "TnUtilCFGPat.h"
 #include "TnTransacao.h"
+#include "VexaEncargosAlocacao.h"
 #include "VexaParametrosConsulta.h"
 
 #include <QHash>
@@ -332,8 +333,14 @@ void TVexaDPConsultaBensAtivos::CarregarListas()
 bool TVexaDPConsultaBensAtivos::BemValido(const TBemAtivoPeriodo &b) const
 {
     const int forma = FParams.pFormaDepreciacao;
-    const bool temValor = (forma == 1 && b.Valor > 0) || (forma == 2 && b.ValorSocietario > 0) ||
-                          (forma == 3 && b.ValorJusto != 0);
+    if (forma < 1 || forma > 3)
+        return false;
+    // An allocation a sale emptied shows the month's charges it keeps.
+    const bool temValor =
+        VexaEncargosAlocacao::Listada((forma == 1 && b.Valor > 0) || (forma == 2 && b.ValorSocietario > 0) ||
+                                          (forma == 3 && b.ValorJusto != 0),
+                                      forma == 1 ? b.EncargoFiscalMes
+                                                 : forma == 2 ? b.EncargoSocietarioMes : b.EncargoJustoMes);
     // The rate as typed, to the cent.
     return temValor && (forma != 1 || FPercentualEncargo < 0 ||
                         Nutil::RoundValor(b.PercentualEncargo, 2) == Nutil::RoundValor(FPercentualEncargo, 2));

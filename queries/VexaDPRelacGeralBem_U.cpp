@@ -693,19 +693,21 @@ void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>
                                       const TRelacGeralOpcoes &opcoesRun)
 {
     const QDate &fim = passos[passo].second;
+    // The charges move on pass by pass, also when a pass lists nothing.
+    encargos.Avancar(passo);
     // What partial write-offs left of each allocation at the pass end; one they
-    // took whole is not listed.
+    // took whole is listed only for the charges of the pass it keeps
+    // (VexaEncargosAlocacao::Listada).
     std::vector<const TRelacGeralLinha *> linhas;
     for (TLinhaLida *l : lidas)
         if (l->EmVigor(fim)) {
             l->Linha.ValAquisicao = l->ValorRestante(fim, AFormaDeprec == 0);
-            if (l->Linha.ValAquisicao > 0) {
+            const double periodo = l->IndiceEncargo < 0 ? 0.0 : encargos.Periodo()[size_t(l->IndiceEncargo)];
+            if (VexaEncargosAlocacao::Listada(l->Linha.ValAquisicao > 0, periodo)) {
                 l->Linha.Encargo = l->IndiceEncargo;
                 linhas.push_back(&l->Linha);
             }
         }
-    // The charges move on pass by pass, also when a pass lists nothing.
-    encargos.Avancar(passo);
     if (linhas.empty())
         return;
     TRelacGeralOpcoes opcoes = opcoesRun;

@@ -311,7 +311,8 @@ private:
         l.Real(cValResidual, r.ValAquisicao - acumulado);
         l.Real(cPercentualEnc, r.PercentualEncargo);
         l.Real(cQuotaMensal, CotaMensal(r, periodo));
-        l.Real(cPercDepreciado, acumulado * 100 / r.ValAquisicao);
+        // Nothing left (an allocation a sale emptied, listed for its charges): 0.
+        l.Real(cPercDepreciado, r.ValAquisicao != 0 ? acumulado * 100 / r.ValAquisicao : 0.0);
         l.Texto(cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
         l.Texto(cValTipo, ValTipo(r));
         l.Data(cDataGarantia, r.DataGarantia);

@@ -120,7 +120,8 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb);
 // Loads the lines of one pass into `destino` (a dataset of CriarCampos's
 // fields, between IniciarCarga and FinalizarCarga), as they are made:
-// `linhas` are the pass's rows of positive acquisition value, in the order of
+// `linhas` are the pass's rows of positive acquisition value (or of none left
+// with charges of the pass, VexaEncargosAlocacao::Listada), in the order of
 // Antes, their Alocacao numbered. Each allocation's row shows its own value and
 // charges, and every total adds its allocations once (not the rows repeated
 // for its purchase documents).

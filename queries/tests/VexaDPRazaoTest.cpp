@@ -135,6 +135,8 @@ TnClientDataSet *RodarMovimentacao(const char *livro, const QString &inicio, con
 
 // Per branch and entry: (value, charges) held at a period's end.
 using TPorEntrada = std::map<std::pair<qint64, qint64>, std::pair<double, double>>;
+// Per branch and account, some values.
+using TPorContaValores = std::map<std::pair<qint64, qint64>, std::vector<double>>;
 
 QString TextoPorEntrada(const TPorEntrada &p)
 {
@@ -165,9 +167,9 @@ TPorEntrada FechamentoDoRazao(TnClientDataSet *razao)
 // The general list (`classe`: by account or by cost centre) of company 1 at the
 // end of the period, in the book: its totals per branch and allocation (value
 // and accumulated charges); empty with the run's messages in `erro` when it
-// failed.
+// failed. `periodo`, when given, gets the totals' period charges.
 TPorEntrada FechamentoDaLista(const QString &classe, const char *livro, const char *inicio, const char *fim,
-                              QString &erro)
+                              QString &erro, TPorContaValores *periodo = nullptr)
 {
     const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
         classe, {{"pCodigoEmpresa", "1"}, {"pDataInicial", QLatin1String(inicio)}, {"pDataFinal", QLatin1String(fim)},
@@ -186,6 +188,12 @@ TPorEntrada FechamentoDaLista(const QString &classe, const char *livro, const ch
                          qint64(l->FieldByName(QStringLiteral("CODIGOCONTA"))->AsFloat())}];
             v.first += l->FieldByName(QStringLiteral("VALAQUISICAO"))->AsFloat();
             v.second += l->FieldByName(QStringLiteral("ENCACUMULADO"))->AsFloat();
+            if (periodo) {
+                auto &p = (*periodo)[{l->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                                      qint64(l->FieldByName(QStringLiteral("CODIGOCONTA"))->AsFloat())}];
+                p.resize(1);
+                p[0] += l->FieldByName(QStringLiteral("ENCPERIODO"))->AsFloat();
+            }
         }
     return r;
 }
@@ -878,6 +886,21 @@ void InserirAlocacoesGemeas()
     }
 }
 
+// Sales of one day, each its own operation: its code (the write-off's too), the
+// allocation, the units and the value sold.
+void InserirVendas(const QDate &venda, const QList<std::tuple<int, int, int, double>> &vendas)
+{
+    for (const auto &[codigo, alocacao, unidades, valor] : vendas) {
+        Inserir("PATCONTROLEOPERACAO", {{"CODIGOCONTROLEOPERACAO", codigo}, {"DATAOPERACAO", venda}});
+        Inserir("PATBAIXABEMCONTACONTABIL",
+                {{"CODIGOBAIXABEMCONTACONTABIL", codigo}, {"CODIGOCONTROLEBAIXA", codigo},
+                 {"CODIGOBEMCONTACONTABIL", alocacao}, {"DATABAIXA", venda}, {"QUANTIDADE", unidades},
+                 {"VALOR", valor}, {"TIPOBAIXA", 3},
+                 {"SUMARIABAIXA", unidades == 1 ? QStringLiteral("Venda de uma unidade")
+                                                : QStringLiteral("Venda de %1 unidades").arg(unidades)}});
+    }
+}
+
 // Two assets whose corporate configuration starts after a write-off, their
 // charges written by the charge engine, in 2027 and after (past every period
 // the other rows are read over), 3,000.00 bought 01/02/2027 in branch 1 at 10 %:
@@ -914,12 +937,7 @@ void InserirConfiguracoesDepoisDeBaixas()
                                                     {"CODIGOCENTROCUSTO", centro}, {"CODIGOLOCALFISICO", local},
                                                     {"QUANTIDADE", unidades}, {"VALOR", valor},
                                                     {"VALORSOCIETARIO", valor}});
-    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}, {{501, venda}, {502, venda}});
-    Inserir("PATBAIXABEMCONTACONTABIL",
-            {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
-             "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
-            {{501, 501, 501, venda, 1, 1000.0, 3, "Venda de uma unidade"},
-             {502, 502, 503, venda, 1, 1000.0, 3, "Venda de uma unidade"}});
+    InserirVendas(venda, {{501, 501, 1, 1000.0}, {502, 503, 1, 1000.0}});
     // The engine's charge rows take codes from 5,000,001 on, past every row
     // typed here; the residual value change's configuration is 521.
     Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOENCCONTACONTABIL"), 5000000);
@@ -1003,12 +1021,46 @@ void InserirVendasQueEsvaziamAlocacoes()
                     encargo(venda, venda, vendido, 3);
             }
     }
-    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}, {{601, venda}, {602, venda}});
-    Inserir("PATBAIXABEMCONTACONTABIL",
-            {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
-             "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
-            {{601, 601, 601, venda, 6, 600.0, 3, "Venda de 6 unidades"},
-             {602, 602, 603, venda, 12, 1200.0, 3, "Venda de 12 unidades"}});
+    InserirVendas(venda, {{601, 601, 6, 600.0}, {602, 603, 12, 1200.0}});
+}
+
+// Sales that empty an allocation whose asset holds nothing more in its branch
+// and ledger account, in 2026, the charges written by the charge engine:
+// asset 701, 15 units, 1,500.00 (corporate 2,250.00, fair value 3,000.00),
+// bought 02/01/2026, 10 units (1,000.00) in branch 1 (allocation 701) and 5
+// (500.00) in branch 2 (702), both in account 100, cc 10, location 5, as the
+// register writes an asset in two branches; asset 702, 10 units, 1,000.00, in
+// branch 1: 4 units (400.00) in account 100, cc 10, location 5 (703) and 6
+// (600.00) in account 200, cc 20, location 6 (704). On 10/03/2026 all of 701
+// and all of 703 are sold.
+void InserirVendasQueEsvaziamUmaFilial()
+{
+    const QDate compra = D(2, 1, 2026), venda = D(10, 3, 2026);
+    // asset, units, value, its allocations: code, branch, account, cc, location, units, value
+    const std::tuple<int, int, double, QList<QVariantList>> bens[] = {
+        {701, 15, 1500.0, {{701, 1, 100, 10, 5, 10, 1000.0}, {702, 2, 100, 10, 5, 5, 500.0}}},
+        {702, 10, 1000.0, {{703, 1, 100, 10, 5, 4, 400.0}, {704, 1, 200, 20, 6, 6, 600.0}}},
+    };
+    int configuracao = 710;
+    for (const auto &[codigo, unidades, valor, alocacoes] : bens) {
+        const TBemTeste bem(codigo, {{"ADICAO", 0}, {"QUANTIDADE", unidades}, {"VALOR", valor},
+                                     {"DATAAQUISICAO", compra}, {"DATAINCORPORACAO", compra}, {"SITUACAO", 0},
+                                     {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)}, {"BEMAGLUTINADO", "0"},
+                                     {"TIPOLANCAMENTOCONTABIL", 1}});
+        for (const auto &[metodo, tipo, fator] : {std::tuple{1, 1, 1.0}, std::tuple{2, 1, 1.5}, std::tuple{2, 2, 2.0}})
+            bem.Livro(++configuracao,
+                      {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"PERCENTUALENCARGO", 12.0},
+                       {"VIDAUTIL", 100}, {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(valor * fator)}});
+        for (const QVariantList &a : alocacoes)
+            bem.Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", a[1]}, {"CONTACTB", a[2]}, {"CODIGOCENTROCUSTO", a[3]},
+                                             {"CODIGOLOCALFISICO", a[4]}, {"DATAINICIAL", compra},
+                                             {"QUANTIDADE", a[5]}, {"VALOR", a[6]}, {"VALORSOCIETARIO", a[6]}});
+    }
+    InserirVendas(venda, {{701, 701, 10, 1000.0}, {702, 703, 4, 400.0}});
+    TnTransacao t;
+    for (const qint64 bem : {701, 702})
+        TVexaServicos::RegerarEncargos(bem, QDate());
+    t.Commit();
 }
 
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
@@ -1046,6 +1098,9 @@ void InserirVendasQueEsvaziamAlocacoes()
 //   assets 501 and 502 configured anew after a sale, from 2028 (InserirConfiguracoesDepoisDeBaixas).
 //   assets 601 and 602 each with one allocation emptied by a sale in 2026
 //   (InserirVendasQueEsvaziamAlocacoes).
+//   assets 701 (in two branches) and 702 (in two accounts) each with one allocation
+//   emptied by a sale in 2026, alone in its branch and account
+//   (InserirVendasQueEsvaziamUmaFilial).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -1195,6 +1250,7 @@ protected:
         InserirAlocacoesGemeas();
         InserirConfiguracoesDepoisDeBaixas();
         InserirVendasQueEsvaziamAlocacoes();
+        InserirVendasQueEsvaziamUmaFilial();
     }
 };
 
@@ -1501,7 +1557,6 @@ QList<std::pair<QDate, QDate>> PeriodosDeConferencia()
 }
 
 // A per branch and account map as text, one line per key with its values.
-using TPorContaValores = std::map<std::pair<qint64, qint64>, std::vector<double>>;
 QString Texto(const TPorContaValores &p)
 {
     QString r;
@@ -2176,11 +2231,13 @@ TEST_F(RazaoConciliacao, MovimentacaoAbreEFechaComORazao)
 }
 
 // A sale that empties one of an asset's allocations (assets 601 and 602,
-// InserirVendasQueEsvaziamAlocacoes): in every book, what the emptied
-// allocation took stays on the asset's rows that remain, so per branch and
-// account the general list's period charges (over the quarter and over March)
-// and the active-assets query's month charges (each month of the quarter) are
-// the account ledger's "Encargos do Período", and both close with it.
+// InserirVendasQueEsvaziamAlocacoes; 701 and 702, InserirVendasQueEsvaziamUmaFilial):
+// in every book, what the emptied allocation took stays on the asset's rows that
+// remain in its branch and account, or on its own when none remains there, so
+// per branch and account the general list's period charges, the movement
+// report's depreciation (over the quarter and each of its months) and the
+// active-assets query's month charges are the account ledger's "Encargos do
+// Período", and the list and the query close with it.
 TPorContaValores EncargosDoPeriodoDoRazao(const char *livro, const QDate &inicio, const QDate &fim)
 {
     bool ok = false;
@@ -2191,33 +2248,43 @@ TPorContaValores EncargosDoPeriodoDoRazao(const char *livro, const QDate &inicio
     return r;
 }
 
+// The movement report's depreciation per branch and account.
+TPorContaValores DepreciacaoDaMovimentacao(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    const QString dma = QStringLiteral("dd/MM/yyyy");
+    Nprocesso::TExecucaoPorNome mov;
+    TnClientDataSet *dados = RodarMovimentacao(livro, inicio.toString(dma), fim.toString(dma), QString(), mov);
+    EXPECT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
+    TPorContaValores r;
+    for (dados->First(); dados && !dados->Eof(); dados->Next()) {
+        auto &v = r[{dados->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                     qint64(dados->FieldByName(QStringLiteral("CONTACTB"))->AsFloat())}];
+        v.resize(1);
+        v[0] += dados->FieldByName(QStringLiteral("DEPRECIACAO"))->AsFloat();
+    }
+    return r;
+}
+
 TEST_F(RazaoConciliacao, VendaQueEsvaziaAlocacaoFicaNasLinhas)
 {
     const QString dma = QStringLiteral("dd/MM/yyyy");
+    QList<std::pair<QDate, QDate>> periodos = {{D(1, 1, 2026), D(31, 3, 2026)}};
+    for (int mes = 1; mes <= 3; ++mes)
+        periodos.append({D(1, mes, 2026), D(1, mes, 2026).addMonths(1).addDays(-1)});
     for (const char *livro : {"0", "1", "2"})
-        for (const auto &[inicio, fim] : {std::pair{D(1, 1, 2026), D(31, 3, 2026)}, std::pair{D(1, 3, 2026), D(31, 3, 2026)}}) {
-            SCOPED_TRACE(QStringLiteral("lista %1 %2").arg(QLatin1String(livro), inicio.toString(Qt::ISODate)).toStdString());
+        for (const auto &[inicio, fim] : periodos) {
+            SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3")
+                             .arg(QLatin1String(livro), inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate))
+                             .toStdString());
             const QByteArray de = inicio.toString(dma).toLatin1(), ate = fim.toString(dma).toLatin1();
-            const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
-                QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
-                {{"pCodigoEmpresa", "1"}, {"pDataInicial", QLatin1String(de)}, {"pDataFinal", QLatin1String(ate)},
-                 {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2099"},
-                 {"pFormaDeprec", QLatin1String(livro)}, {"pModelo", "0"}, {"pRelacionarContaCtb", "0"}});
-            auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
-            ASSERT_TRUE(lista.Status == 0 && relacao) << QString(lista.Erro + lista.Mensagens).toStdString();
-            TPorContaValores daLista;
-            TnClientDataSet *l = relacao->nClientDataSet;
-            for (l->First(); !l->Eof(); l->Next())
-                if (l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger() == 4) {
-                    auto &v = daLista[{l->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
-                                       qint64(l->FieldByName(QStringLiteral("CODIGOCONTA"))->AsFloat())}];
-                    v.resize(1);
-                    v[0] += l->FieldByName(QStringLiteral("ENCPERIODO"))->AsFloat();
-                }
-            EXPECT_EQ(Texto(daLista).toStdString(), Texto(EncargosDoPeriodoDoRazao(livro, inicio, fim)).toStdString());
             QString erro;
-            const TPorEntrada fechamento =
-                FechamentoDaLista(QStringLiteral("TVexaDPRelacGeralBemContaContabil"), livro, de.constData(), ate.constData(), erro);
+            TPorContaValores daLista;
+            const TPorEntrada fechamento = FechamentoDaLista(QStringLiteral("TVexaDPRelacGeralBemContaContabil"), livro,
+                                                             de.constData(), ate.constData(), erro, &daLista);
+            ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+            const std::string doRazao = Texto(EncargosDoPeriodoDoRazao(livro, inicio, fim)).toStdString();
+            EXPECT_EQ(Texto(daLista).toStdString(), doRazao);
+            EXPECT_EQ(Texto(DepreciacaoDaMovimentacao(livro, inicio, fim)).toStdString(), doRazao);
             Nprocesso::TExecucaoPorNome r;
             TnClientDataSet *razao = RodarRazao(RazaoConta, livro, de.constData(), ate.constData(), r);
             ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();

@@ -6,6 +6,7 @@
 #include "VexaValorLivroAlocacao.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace VexaEncargosAlocacao {
@@ -16,6 +17,11 @@ namespace {
 constexpr int ProfundidadeMaxima = 256;
 
 } // namespace
+
+bool Listada(bool restaValor, double encargosDoPeriodo)
+{
+    return restaValor || std::abs(encargosDoPeriodo) >= 0.005;
+}
 
 TRepartidor::TRepartidor(const QVariantMap &valores, const QDate &ate, const QString &bens)
 {
@@ -168,10 +174,8 @@ void TRepartidor::Levar(int indice, double valor, const QDate &fim, std::vector<
 {
     const TAlocacao &a = FAlocacoes[size_t(indice)];
     if (VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim)) {
-        if (Mantida(a, fim))
+        if (Mantida(a, fim) || !AoBem(indice, valor, fim, partes))
             partes.push_back({a.Codigo, valor});
-        else if (!AoBem(indice, valor, fim, partes))
-            semDono += valor;
         return;
     }
     if (a.Seguintes.empty() || profundidade > ProfundidadeMaxima) {
@@ -198,17 +202,19 @@ void TRepartidor::Levar(int indice, double valor, const QDate &fim, std::vector<
 
 bool TRepartidor::AoBem(int indice, double valor, const QDate &fim, std::vector<TParte> &partes) const
 {
-    // The asset's allocations come together (FAlocacoes is in place order).
+    // The asset's allocations of the branch and ledger account come together
+    // (FAlocacoes is in place order, and a place begins with them).
     const TLugar &lugar = FAlocacoes[size_t(indice)].Lugar;
-    int de = indice, ate = indice + 1;
-    while (de > 0 && FAlocacoes[size_t(de - 1)].Lugar[0] == lugar[0])
-        --de;
-    while (ate < int(FAlocacoes.size()) && FAlocacoes[size_t(ate)].Lugar[0] == lugar[0])
-        ++ate;
-    // 2: the same place, 1: the same branch and ledger account, 0: the asset.
-    const auto proximidade = [&lugar](const TLugar &l) {
-        return l == lugar ? 2 : l[1] == lugar[1] && l[2] == lugar[2] ? 1 : 0;
+    const auto mesmaConta = [&lugar](const TLugar &l) {
+        return l[0] == lugar[0] && l[1] == lugar[1] && l[2] == lugar[2];
     };
+    int de = indice, ate = indice + 1;
+    while (de > 0 && mesmaConta(FAlocacoes[size_t(de - 1)].Lugar))
+        --de;
+    while (ate < int(FAlocacoes.size()) && mesmaConta(FAlocacoes[size_t(ate)].Lugar))
+        ++ate;
+    // 1: the same place, 0: the same branch and ledger account.
+    const auto proximidade = [&lugar](const TLugar &l) { return l == lugar ? 1 : 0; };
     std::vector<int> proximas;
     int maior = -1;
     for (int i = de; i < ate; ++i) {

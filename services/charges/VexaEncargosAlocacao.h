@@ -19,10 +19,12 @@
 //   belongs to those holding the place then;
 // - an allocation that its write-offs emptied holds nothing, whatever its
 //   dates say: what it took goes on to the allocations of its asset held at
-//   the period's end, those of its place first, then those of its branch and
-//   ledger account, then any, shared by their values then, as what the sold
-//   part of an allocation took stays with what is left of it; so an asset's
-//   charges stay on the rows that show it while any part of it is held.
+//   the period's end in its branch and ledger account, those of its place
+//   first, shared by their values then, as what the sold part of an allocation
+//   took stays with what is left of it; when its asset holds none there, it
+//   stays with the emptied allocation, as the movement report keeps it on the
+//   sale's row, and a list shows that allocation for it (Listada). So what
+//   a sale ends stays in the branch and ledger account the ledgers count it in.
 // An allocation's value on a day is its VALOR less what its write-offs took
 // before that day (for a balance at the end of a day: up to it); by QUANTIDADE,
 // less what was written off, when those values add up to 0; in equal parts when
@@ -57,6 +59,12 @@ struct TEncargoDoLugar {
     QDate Dia;
     double Valor = 0;
 };
+
+// Whether a list of allocations shows one: something of it is left in the book
+// (`restaValor`, as the list values it) or it carries charges of the list's
+// period, which an allocation its write-offs emptied keeps when its asset holds
+// nothing more in its branch and ledger account (TRepartidor).
+bool Listada(bool restaValor, double encargosDoPeriodo);
 
 class TRepartidor {
 public:
@@ -132,12 +140,14 @@ private:
     void PorValores(const std::vector<int> &indices, double valor, const QDate &dia, bool incluindo,
                     std::vector<double> &partes) const;
     // Gives `valor` of the allocation `indice` to it when it is held at the end of
-    // `fim`, else on to those that continue it; what reaches none held then is
-    // added to `semDono`.
+    // `fim` (emptied by its write-offs: to the nearest held of its branch and
+    // ledger account, else still to it), else on to those that continue it; what
+    // reaches none held then is added to `semDono`.
     void Levar(int indice, double valor, const QDate &fim, std::vector<TParte> &partes, double &semDono,
                int profundidade) const;
     // Gives `valor` of the emptied allocation `indice` to the nearest allocations of
-    // its asset held at the end of `fim`; false when none is.
+    // its asset in its branch and ledger account held at the end of `fim`; false
+    // when none is.
     bool AoBem(int indice, double valor, const QDate &fim, std::vector<TParte> &partes) const;
 };
 

@@ -2,7 +2,8 @@
 // follow it down its transfers, shared among what continues it by VALOR, and
 // the allocations of one place share by what their write-offs left of them, in
 // cents, the last by code taking the remainder; what an allocation emptied by
-// its write-offs took goes to its asset's nearest allocations held; day by
+// its write-offs took goes to its asset's nearest allocations held in its
+// branch and account, else stays with it; day by
 // day, an allocation a sale empties takes what left with it.
 
 #include "VexaEncargosAlocacao.h"
@@ -25,6 +26,9 @@ class EncargosAlocacao : public TesteEsquema {};
 // Asset 2, from 01/01/2025, its allocations 6 and 8 emptied by write-offs on 20/03:
 //   allocation 6  100.00 in account 500 beside 7 (300.00);
 //   allocation 8  100.00 in account 600 alone, 9 (200.00) in account 600, cost centre 1.
+// Asset 3, from 01/01/2025, its allocation 10 (100.00 in account 700) emptied by a
+// write-off on 20/03: 11 (200.00) is in account 700 of branch 2, 12 (300.00) in
+// account 800.
 TEST_F(EncargosAlocacao, PartesPorAlocacao)
 {
     TBemTeste(1, {{"VALOR", 500.0}, {"DATAAQUISICAO", D(1, 1, 2025)}})
@@ -48,6 +52,14 @@ TEST_F(EncargosAlocacao, PartesPorAlocacao)
     Inserir("PATBAIXABEMCONTACONTABIL",
             {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL", "DATABAIXA", "QUANTIDADE", "VALOR"},
             {{2, 6, D(20, 3, 2025), 1, 100.0}, {3, 8, D(20, 3, 2025), 1, 100.0}});
+    TBemTeste(3, {{"VALOR", 600.0}, {"DATAAQUISICAO", D(1, 1, 2025)}})
+        .Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "DATAINICIAL", "QUANTIDADE", "VALOR"},
+                   {{10, 1, 700, D(1, 1, 2025), 1, 100.0},
+                    {11, 2, 700, D(1, 1, 2025), 2, 200.0},
+                    {12, 1, 800, D(1, 1, 2025), 3, 300.0}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL", "DATABAIXA", "QUANTIDADE", "VALOR"},
+            {{4, 10, D(20, 3, 2025), 1, 100.0}});
     const VexaEncargosAlocacao::TRepartidor repartidor({{QStringLiteral("E"), 1}}, D(31, 12, 2025));
     struct TCaso {
         const char *Nome;
@@ -70,6 +82,8 @@ TEST_F(EncargosAlocacao, PartesPorAlocacao)
         {"emptied alone, to its account", true, 2, 600, D(20, 3, 2025), D(31, 3, 2025), 10.0, "9:10"},
         {"before it is emptied, its own", true, 2, 600, D(20, 3, 2025), D(15, 3, 2025), 10.0, "8:10"},
         {"an emptied allocation holds no balance", false, 2, 600, QDate(), D(20, 3, 2025), 10.0, ""},
+        {"emptied, none held in its branch and account: its own", true, 3, 700, D(20, 3, 2025), D(31, 3, 2025), 10.0,
+         "10:10"},
     };
     std::vector<VexaEncargosAlocacao::TParte> partes;
     const auto texto = [](const std::vector<VexaEncargosAlocacao::TParte> &partes) {
