@@ -32,6 +32,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace VexaJob {
@@ -525,7 +526,8 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
 
 } // namespace
 
-int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes)
+int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes,
+             TnDMConexao *aberta)
 {
     Nmodos::TnGuardaModos guarda;
     TParser parser;
@@ -569,7 +571,8 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, co
     Ndialogs::ResponderSimSemDialogo(o.Sim);
     int status = 0;
     try {
-        TnDMConexao conexao(o.Banco);
+        std::optional<TnDMConexao> propria;
+        TnDMConexao &conexao = aberta ? *aberta : propria.emplace(o.Banco);
         conexao.TornarAtual();
         NesquemaAtualizacao::VerificarVersao(conexao);
         try {
