@@ -423,6 +423,9 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
                   << '\n';
         else if (item->Alias().compare(QLatin1String("pCodigoEmpresa"), Qt::CaseInsensitive) == 0)
             saida << "    " << QStringLiteral("várias empresas: não depende de --company") << '\n';
+        // What the panel's hint says of it.
+        if (const QString dica = item->Hint.simplified(); !dica.isEmpty() && dica != item->CaptionMostrado())
+            saida << "    " << dica << '\n';
     }
     return 0;
 }
