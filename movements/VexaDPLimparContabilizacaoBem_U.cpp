@@ -136,8 +136,9 @@ void TVexaDPLimparContabilizacaoBem::Executar()
             }
             qint64 excluidos = Nutildb::ExecutarSQLDireto(sql, {empresa, estab, FCompetInicial, FCompetFinal});
             excluidos += servico->LimparContabilizacao(empresa, estab, FCompetInicial, FCompetFinal);
-            arvore->MsgTree(ntMsgInformacao, QStringLiteral("Excluídos ") + QString::number(excluidos)
-                                                 + QStringLiteral(" lançamentos contábeis."));
+            // A deletion: undone with the clearing, it is no longer said.
+            arvore->MsgTree(ntMsgExclusao, QStringLiteral("Excluídos ") + QString::number(excluidos)
+                                               + QStringLiteral(" lançamentos contábeis."));
             TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
             periodos.SetCodigoEmpresa(empresa);
             periodos.ExcluirContabilizacoesPeriodo(estab, FCompetInicial, FCompetFinal);

@@ -32,6 +32,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace VexaJob {
@@ -422,6 +423,9 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
                   << '\n';
         else if (item->Alias().compare(QLatin1String("pCodigoEmpresa"), Qt::CaseInsensitive) == 0)
             saida << "    " << QStringLiteral("várias empresas: não depende de --company") << '\n';
+        // What the panel's hint says of it.
+        if (const QString dica = item->Hint.simplified(); !dica.isEmpty() && dica != item->CaptionMostrado())
+            saida << "    " << dica << '\n';
     }
     return 0;
 }
@@ -525,7 +529,8 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
 
 } // namespace
 
-int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes)
+int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes,
+             TnDMConexao *aberta)
 {
     Nmodos::TnGuardaModos guarda;
     TParser parser;
@@ -569,7 +574,8 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, co
     Ndialogs::ResponderSimSemDialogo(o.Sim);
     int status = 0;
     try {
-        TnDMConexao conexao(o.Banco);
+        std::optional<TnDMConexao> propria;
+        TnDMConexao &conexao = aberta ? *aberta : propria.emplace(o.Banco);
         conexao.TornarAtual();
         NesquemaAtualizacao::VerificarVersao(conexao);
         try {

@@ -31,10 +31,14 @@
 #include <QStringList>
 
 class QTextStream;
+class TnDMConexao;
 
 namespace VexaJob {
 
-// args[0] is the program.
-int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes);
+// args[0] is the program. With `aberta`, the job works on that open connection
+// in place of opening the one --db names (a caller running many jobs on one
+// database opens it once); --db is still required.
+int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes,
+             TnDMConexao *aberta = nullptr);
 
 } // namespace VexaJob

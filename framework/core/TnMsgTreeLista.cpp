@@ -10,6 +10,13 @@ TnMsgNode::TnMsgNode(TnTipoMensagem tipo, QString texto, TnMsgNode *pai)
 
 TnMsgNode::~TnMsgNode() = default;
 
+void TnMsgNode::SetErro(bool erro)
+{
+    FErro = erro;
+    if (erro && (FTipo == ntMsgConfirmacao || FTipo == ntMsgExclusao))
+        FTipo = ntMsgInformacao;
+}
+
 bool TnMsgNode::Mostrado() const
 {
     if (!FDesfeito)

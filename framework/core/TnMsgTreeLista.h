@@ -51,9 +51,11 @@ public:
     int Count() const { return int(FFilhos.size()); }
     TnMsgNode *Filho(int i) const { return FFilhos.at(size_t(i)).get(); }
 
-    // Marked as failed (a company or branch that did not complete).
+    // Marked as failed (a company or branch that did not complete). A failed
+    // node that confirmed its company or month becomes its information: it
+    // names what failed, it no longer says it was done.
     bool Erro() const { return FErro; }
-    void SetErro(bool erro) { FErro = erro; }
+    void SetErro(bool erro);
     bool Expandido() const { return FExpandido; }
     void Expand(bool expandir = true) { FExpandido = expandir; }
     // Said in a transaction that was rolled back.

@@ -177,7 +177,7 @@ TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
         r.Empresa = Nparametros::TextoMostrado(*item);
     }
     // The period: of dates, else of months, else the one month of a query of a
-    // month.
+    // month, or of a range of months given only its end.
     for (const auto &[de, ate] : {std::pair{"pDataInicial", "pDataFinal"}, std::pair{"pPeriodoInicial", "pPeriodoFinal"}}) {
         const TnPowerParamItem *inicio = npqPowerParam->Find(QLatin1String(de));
         const TnPowerParamItem *fim = npqPowerParam->Find(QLatin1String(ate));
@@ -186,9 +186,12 @@ TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
             return r;
         }
     }
-    if (const TnPowerParamItem *mes = npqPowerParam->Find(QStringLiteral("pPeriodo"));
-        mes && mes->Tipo == TnTipoParam::MesAno && !mes->Vazio())
-        r.Periodo = mes->AsString().trimmed();
+    for (const char *alias : {"pPeriodo", "pPeriodoFinal"})
+        if (const TnPowerParamItem *mes = npqPowerParam->Find(QLatin1String(alias));
+            mes && mes->Tipo == TnTipoParam::MesAno && !mes->Vazio()) {
+            r.Periodo = mes->AsString().trimmed();
+            break;
+        }
     return r;
 }
 

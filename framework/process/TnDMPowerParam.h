@@ -132,7 +132,8 @@ public:
     // A report's heading: the class name, TituloRelatorio, the company (code
     // and name: the panel's company parameter, else the session's company), the
     // period of the pDataInicial and pDataFinal parameters (else of the months
-    // pPeriodoInicial and pPeriodoFinal, else the month pPeriodo), each other visible
+    // pPeriodoInicial and pPeriodoFinal, else the month pPeriodo, else the month
+    // pPeriodoFinal of a range given only its end), each other visible
     // filled parameter's caption (the item's, else its dictionary entry's label)
     // and value as the panel shows it (Nparametros::TextoMostrado), in the
     // panel's order, and the issue

@@ -110,7 +110,8 @@ void TVexaDPLimparContabilizacao::Executar()
             }
             const qint64 excluidos = Vexasfuncoes_u::ExcluirLancamentosItens(empresa, estab, FCompetInicial,
                                                                              FCompetFinal, FParams.pExcluir);
-            arvore.MsgTree(ntMsgInformacao,
+            // A deletion: undone with the clearing, it is no longer said.
+            arvore.MsgTree(ntMsgExclusao,
                            QStringLiteral("Excluídos ") + QString::number(excluidos)
                                + QStringLiteral(" lançamentos contábeis."));
         }

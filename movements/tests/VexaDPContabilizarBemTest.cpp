@@ -26,6 +26,7 @@
 #include "VexaDestinoArquivoOstrane_U.h"
 #include "VexaLancamento.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
@@ -565,7 +566,7 @@ TEST_F(ContabilizarBem, LimparEContabilizarDeNovo)
               "segurança da base de dados.\r\nDeseja realmente efetuar a limpeza da contabilização para estas "
               "empresas/filiais?\n"
               "Informação: Empresa: 1 - Metalúrgica Vale do Itajaí Ltda. / Estabelecimento: 1 - MATRIZ BLUMENAU\n"
-              "Informação: Excluídos "
+              "Exclusão: Excluídos "
                   + std::to_string(daMatriz)
                   + " lançamentos contábeis.\n"
                     "Informação: Empresa: 1 - Metalúrgica Vale do Itajaí Ltda. / Estabelecimento: 2 - FILIAL "
@@ -593,6 +594,34 @@ TEST_F(ContabilizarBem, LimparEContabilizarDeNovo)
     EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'PT'").toInt(), 0);
     auto p = Processo();
     EXPECT_TRUE(Executar(*p).endsWith("Confirmação: Contabilizado com sucesso!\n"));
+    EXPECT_EQ(Lancamentos(), lancamentos);
+}
+
+// A clearing that fails keeps nothing and says nothing was deleted: the
+// branches stay named as the error's context, their counts are gone.
+TEST_F(ContabilizarBem, LimpezaQueFalhaNaoDizOQueExcluiu)
+{
+    PostarJaneiro();
+    const QString lancamentos = Lancamentos();
+    FalharEscrita(QStringLiteral("PATPERIODOCONTABILIZADO"), QStringLiteral("delete"), QStringLiteral("old.CODIGOESTAB = 2"));
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPLimparContabilizacaoBem"));
+    auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+    for (const auto &[alias, valor] :
+         TParametros{{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/2026"}, {"pCompetFinal", "01/2026"}})
+        p->Param(alias)->SetAsString(valor);
+    Nprocesso::ExecutarProcesso(*p);
+    const QString texto = p->GetMsgTreeLista()->Texto();
+    EXPECT_TRUE(texto.contains("empresas/filiais?\n"
+                               "Informação: Empresa: 1 - Metalúrgica Vale do Itajaí Ltda. / Estabelecimento: 1 - MATRIZ "
+                               "BLUMENAU\n"
+                               "Informação: Empresa: 1 - Metalúrgica Vale do Itajaí Ltda. / Estabelecimento: 2 - FILIAL "
+                               "JOINVILLE\n"
+                               "Erro: Limpeza cancelada! Não foi possível excluir os lançamentos contábeis no banco de "
+                               "dados (Tabela: LCTOCTB).\r\n"))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Excluídos")) << texto.toStdString();
     EXPECT_EQ(Lancamentos(), lancamentos);
 }
 

@@ -228,11 +228,13 @@ TEST_F(Comparativo, FalhaViraMensagemEVazioSemMensagem)
 
 // The figures are those at the end of the final period: the initial period is
 // not required and only shown in its column, so a run without it, or with one
-// after the final period, gives the same figures.
+// after the final period, gives the same figures. The report's heading names
+// the final month alone when no initial period is given.
 TEST_F(Comparativo, PeriodoInicialSoMostrado)
 {
     Selecao().SetCodigoEmpresa(1);
-    const auto rodar = [](const QString &inicial, QDate &mostrado) {
+    QString cabecalho;
+    const auto rodar = [&cabecalho](const QString &inicial, QDate &mostrado) {
         TVexaDPComparativoDepreciacoes p;
         p.Criar();
         for (const auto &[alias, valor] :
@@ -242,6 +244,7 @@ TEST_F(Comparativo, PeriodoInicialSoMostrado)
             p.Param(QStringLiteral("pPeriodoInicial"))->SetAsString(inicial);
         EXPECT_TRUE(Nprocesso::ExecutarProcesso(p)) << inicial.toStdString();
         EXPECT_EQ(p.GetMsgTreeLista()->Lista().size(), 0);
+        cabecalho = p.CabecalhoRelatorio().Periodo;
         QStringList figuras;
         for (p.nClientDataSet->First(); !p.nClientDataSet->Eof(); p.nClientDataSet->Next())
             for (int i = 9; i < p.nClientDataSet->FieldCount(); ++i)
@@ -253,9 +256,11 @@ TEST_F(Comparativo, PeriodoInicialSoMostrado)
     QDate mostrado;
     const QString noAno = rodar(QStringLiteral("01/2025"), mostrado);
     EXPECT_EQ(mostrado, D(1, 1, 2025));
+    EXPECT_EQ(cabecalho, QStringLiteral("01/2025 a 03/2025"));
     EXPECT_FALSE(noAno.isEmpty());
     EXPECT_EQ(rodar(QString(), mostrado).toStdString(), noAno.toStdString());
     EXPECT_FALSE(mostrado.isValid());
+    EXPECT_EQ(cabecalho, QStringLiteral("03/2025"));
     EXPECT_EQ(rodar(QStringLiteral("06/2025"), mostrado).toStdString(), noAno.toStdString());
     EXPECT_EQ(mostrado, D(1, 6, 2025));
 }

@@ -78,8 +78,8 @@ protected:
         int Status;
         QString Texto;
     };
-    // vexa-job in this process, as the user types it; its stderr, when given,
-    // goes there.
+    // vexa-job in this process, as the user types it, on the test's connection
+    // to the database --db names; its stderr, when given, goes there.
     TSaida Job(const QStringList &args, QIODevice *dispositivoErros = nullptr)
     {
         QString saida, erros;
@@ -90,7 +90,7 @@ protected:
             QStringList{QStringLiteral("vexa-job"), QStringLiteral("--db"), Configuracao(), QStringLiteral("--user"),
                         QStringLiteral("admin")}
                 + args,
-            s, e, VexaPacotes());
+            s, e, VexaPacotes(), &Conexao());
         s.flush();
         e.flush();
         Conexao().TornarAtual();

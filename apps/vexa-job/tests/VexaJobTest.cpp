@@ -303,13 +303,18 @@ TEST_F(VexaJobTeste, EmpresaDoParametroEDeCompany)
 }
 
 // --describe gives what a run takes: each parameter's caption, type and format,
-// whether required, its default and accepted codes, and the company rule.
+// whether required, its default and accepted codes, the company rule, and what
+// the panel's hint says of it (the comparison's initial period, only shown).
 TEST_F(VexaJobTeste, DescreveOsParametrosDaClasse)
 {
     NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
-    const Resultado r = Rodar({"--user", "admin", "--describe", "TVexaDPContabilizarBem"}, QStringLiteral("s3nha-Forte"));
-    EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
-    VexaTest::ConferirTexto(QStringLiteral("esperado/descrever-contabilizar-bem.txt"), r.Saida);
+    for (const auto &[classe, esperado] : {std::pair{"TVexaDPContabilizarBem", "esperado/descrever-contabilizar-bem.txt"},
+                                           std::pair{"TVexaDPComparativoDepreciacoes", "esperado/descrever-comparativo.txt"}}) {
+        SCOPED_TRACE(classe);
+        const Resultado r = Rodar({"--user", "admin", "--describe", classe}, QStringLiteral("s3nha-Forte"));
+        EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
+        VexaTest::ConferirTexto(QLatin1String(esperado), r.Saida);
+    }
     const Resultado desconhecida = Rodar({"--user", "admin", "--describe", "TVexaDPNaoExiste"}, QStringLiteral("s3nha-Forte"));
     EXPECT_EQ(desconhecida.Status, 2);
     EXPECT_TRUE(desconhecida.Erros.contains(QStringLiteral("Classe não registrada: TVexaDPNaoExiste")));

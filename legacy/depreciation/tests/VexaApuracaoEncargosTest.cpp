@@ -353,7 +353,7 @@ TEST_F(ApuracaoEncargos, ItemPrecarregadoDaAsLinhasDaLeituraDeCadaMes)
 TEST_F(ApuracaoEncargos, ApuracoesEmOrdemCronologica)
 {
     EXPECT_EQ(Driver("03/2024", "05/2024", "1").toStdString(),
-              "Confirmação: Empresa: 1 - Metalúrgica\n"
+              "Informação: Empresa: 1 - Metalúrgica\n"
               "  Erro: As apurações devem seguir a ordem cronológica! É necessário apurar Fervereiro/2024 para "
               "prosseguir!");
     EXPECT_EQ(Valor("select count(*) from PERIODOAPURADOPAT").toInt(), 0);
@@ -364,7 +364,7 @@ TEST_F(ApuracaoEncargos, MesQueFalhaEncerraAEmpresa)
     FalharEscrita(QStringLiteral("PATRIMONIOENCCTB"), QStringLiteral("insert"),
                   QStringLiteral("new.CODIGOEMPRESA = 1 and new.DATAINICIAL >= '2024-02-01'"));
     const QString arvore = Driver("01/2024", "03/2024", "1;2");
-    EXPECT_TRUE(arvore.startsWith("Confirmação: Empresa: 1 - Metalúrgica\n"
+    EXPECT_TRUE(arvore.startsWith("Informação: Empresa: 1 - Metalúrgica\n"
                                   "  Informação: Apurando 01/01/2024 e 31/01/2024\n"
                                   "  Erro: "))
         << arvore.toStdString();

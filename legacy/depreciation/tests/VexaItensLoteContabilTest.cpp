@@ -22,6 +22,7 @@
 #include "TnDMControleEstab.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestFalhas.h"
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestRespostas.h"
 
@@ -510,6 +511,22 @@ TEST_F(LoteContabilItens, LimpezaRecusadaOuSemContabilidade)
               std::string::npos)
         << limpeza;
     EXPECT_EQ(Chaves(), "IM|PAT20260131E0000000002");
+}
+
+// A clearing that fails keeps nothing and says nothing was deleted.
+TEST_F(LoteContabilItens, LimpezaQueFalhaNaoDizOQueExcluiu)
+{
+    Lancamento(900001, 1, "IM", "PAT20260131E0000000001", 3);
+    Lancamento(900002, 2, "IM", "PAT20260131E0000000002", 4);
+    FalharEscrita(QStringLiteral("LCTOCTB"), QStringLiteral("delete"), QStringLiteral("old.CODIGOESTAB = 2"));
+    Respostas r;
+    r.Esperar(PerguntaLimpar, 0);
+    const std::string limpeza = Rodar(Limpar, Limpeza("E"));
+    EXPECT_EQ(limpeza.substr(0, 2), "1\n");
+    EXPECT_NE(limpeza.find("Limpeza cancelada! Não foi possível excluir os lançamentos contábeis"), std::string::npos)
+        << limpeza;
+    EXPECT_EQ(limpeza.find("Excluídos"), std::string::npos) << limpeza;
+    EXPECT_EQ(Chaves(), "IM|PAT20260131E0000000001\nIM|PAT20260131E0000000002");
 }
 
 // A user whose accounting window starts in February clears nothing of January:

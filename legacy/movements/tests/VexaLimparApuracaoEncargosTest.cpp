@@ -92,7 +92,7 @@ TEST_F(LimparApuracaoEncargos, EmpresaComApuracaoPosteriorRecusadaSozinha)
     Respostas r;
     r.Esperar(PerguntaApuracao, 0);
     EXPECT_EQ(Rodar(Parametros("01/2026", "01/2026", "1;3")),
-              "1\nConfirmação: 0001 - Metalúrgica Vale do Itajaí Ltda.\n"
+              "1\nInformação: 0001 - Metalúrgica Vale do Itajaí Ltda.\n"
               "  Erro: Existem apurações superiores a competência final, não foi possível limpar a apuração!\n"
               "Confirmação: 0003 - Vale do Itajaí Logística Ltda.\n"
               "Aviso: Limpeza terminada com problemas! Tempo decorrido");
@@ -142,7 +142,7 @@ TEST_F(LimparApuracaoEncargos, JanelaDoUsuarioRecusaAEmpresa)
     r.Esperar(PerguntaApuracao, 0);
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(*p));
     EXPECT_EQ(p->GetMsgTreeLista()->Texto().section(QLatin1Char('\n'), 0, 2).toStdString(),
-              "Confirmação: 0001 - Metalúrgica Vale do Itajaí Ltda.\n"
+              "Informação: 0001 - Metalúrgica Vale do Itajaí Ltda.\n"
               "  Erro: Data inválida pois este usuário é limitado no módulo Patrimônio.Período informado fora do "
               "período liberado para lançamentos do usuário (01/01/2019 a 31/12/2026).\n"
               "Confirmação: 0003 - Vale do Itajaí Logística Ltda.");
