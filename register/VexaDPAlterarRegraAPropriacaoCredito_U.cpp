@@ -90,13 +90,6 @@ QDate DataOuVazia(const QDate &d)
     return !d.isValid() || Nutil::EhDataZero(d) ? QDate() : d;
 }
 
-bool MesmoValor(const TnField *a, const TnField *b)
-{
-    if (a->IsNull() || b->IsNull())
-        return a->IsNull() == b->IsNull();
-    return a->Value() == b->Value();
-}
-
 } // namespace
 
 TVexaDPAlterarRegraAPropriacaoCredito::TVexaDPAlterarRegraAPropriacaoCredito(QObject *parent)
@@ -432,10 +425,7 @@ void TVexaDPAlterarRegraAPropriacaoCredito::ConfigurarCamposReadOnly()
 
 void TVexaDPAlterarRegraAPropriacaoCredito::ValidarAlteracao(TnClientDataSet *ds)
 {
-    const TMapCdsVisual &v = FMapVisual;
-    if (!MesmoValor(v.DATAFINALAPROVEITAMENTO, v.DATAAPROVEITAMENTOBANCO)
-        || !MesmoValor(v.DataInicialCredito, v.DataInicialBanco) || !MesmoValor(v.DataFinalCredito, v.DataFinalBanco)
-        || !MesmoValor(v.ValorOperacao, v.ValorOpBanco) || !MesmoValor(v.ValorBsCalculo, v.ValorBsBanco))
+    if (FMapVisual.Alterada())
         ds->FieldByName(QStringLiteral("TIPOALTERACAO"))->SetAsInteger(1);
 }
 

@@ -140,6 +140,18 @@ TMapCdsVisual::TMapCdsVisual()
     Membro(QStringLiteral("ValorOperacaoAApropriar"), ValorOperacaoAApropriar);
 }
 
+bool TMapCdsVisual::Alterada() const
+{
+    const auto difere = [](const TnField *a, const TnField *b) {
+        if (a->IsNull() || b->IsNull())
+            return a->IsNull() != b->IsNull();
+        return a->Value() != b->Value();
+    };
+    return difere(DATAFINALAPROVEITAMENTO, DATAAPROVEITAMENTOBANCO) || difere(DataInicialCredito, DataInicialBanco)
+           || difere(DataFinalCredito, DataFinalBanco) || difere(ValorOperacao, ValorOpBanco)
+           || difere(ValorBsCalculo, ValorBsBanco);
+}
+
 // ---- The cursors, read set-wise and searched by asset and rule ----------------------------------------
 
 namespace {
@@ -666,6 +678,8 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::SalvarLinha()
     if (!TVexaServicos::PossuiConfiguracaoFiscal(bem))
         throw EnErro(QStringLiteral("Bem sem configuração Fiscal. Não foi possível gerar Crédito Dacon."));
     ValidarData(false);
+    // An inclusion writes a rule; an alteration changes what differs from the stored rule.
+    bool alterada = Inclusao() || v.Alterada();
     const double e = BuscarValorEncargo(bem, seq, v.Aproveitamento->AsString().trimmed().toInt());
     if (Inclusao()) {
         if (RegraExiste(bem, seq + 1))
@@ -691,14 +705,17 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::SalvarLinha()
         }
         if (FParans.IncluirAproveitamento == 1 && !RegraExiste(bem, seq + 1) && !FLstBemSeqExcluido.contains(bem)) {
             RegerarRegra(bem, seq);
-            if (fimUso.isValid())
+            if (fimUso.isValid()) {
                 InserirConfiguracaoDACON(e, true);
+                alterada = true;
+            }
             RegerarRegra(bem, seq + 1);
         } else {
             RegerarRegra(bem, seq);
         }
     }
-    FLstBens.insert(bem, v.DescricaoBem->AsString());
+    if (alterada)
+        FLstBens.insert(bem, v.DescricaoBem->AsString());
     FCdsVisual->Edit();
     v.TIPOALTERACAO->SetAsInteger(0);
     v.DATAAPROVEITAMENTOBANCO->SetValue(v.DATAFINALAPROVEITAMENTO->Value());

@@ -67,6 +67,8 @@ struct TMapCdsVisual : TnMapaCampos {
             *DataFinalAProveitamentoAnterior = nullptr, *BaseCalculoApropriado = nullptr,
             *BaseCalculoAApropiar = nullptr, *ValorOperacaoApropriado = nullptr, *ValorOperacaoAApropriar = nullptr;
     TMapCdsVisual();
+    // The current row's end of use, credit dates or values differ from their stored copies.
+    bool Alterada() const;
 };
 
 class TVexaIncluirAlterarRegraApropriacaoCredito {
@@ -103,7 +105,8 @@ public:
     ~TVexaIncluirAlterarRegraApropriacaoCredito();
 
     TnClientDataSet *CdsVisual() const { return FCdsVisual; }
-    // The assets of the last save: code -> description.
+    // The assets the last save changed (a rule written, an end of use or value
+    // that differed from the stored one, a rule continued): code -> description.
     const QMap<qint64, QString> &ListaBensAlterados() const { return FLstBens; }
 
     // Fills the grid with the candidate rows.

@@ -140,6 +140,9 @@ QVariant ValorDoTexto(const QString &lista, const QString &texto)
 
 void LigarLista(TnField *campo, const QString &lista)
 {
+    // Offered as the field's list only where the field takes the list's texts.
+    if (!campo->OnSetText)
+        campo->Lista = lista;
     if (!campo->OnGetText)
         campo->OnGetText = [lista](TnField *f, QString &texto, bool) { texto = TextoDoValor(lista, f->Value()); };
     if (!campo->OnSetText)

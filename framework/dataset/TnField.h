@@ -61,6 +61,9 @@ public:
     QString DisplayName() const { return DisplayLabel(); }
     QString DisplayFormat;
     QString EditFormat;
+    // The pick list whose texts the field shows and takes ("Text=value;...";
+    // Nutildicionario::LigarLista); an editable grid edits it with that list.
+    QString Lista;
     QString Hint;
     bool Required = false;
     bool Visible = true;

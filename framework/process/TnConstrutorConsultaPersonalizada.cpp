@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -253,6 +254,13 @@ TnSQLConsulta TnConstrutorConsultaPersonalizada::Montar()
         if (!f.Inclusao.trimmed().isEmpty()) {
             onde += Nutilinclusao::FilterInterval(coluna, f.Inclusao.trimmed());
         } else if (f.Valor.isValid() && !f.Valor.isNull()) {
+            // The value the column must equal: a comparison ("> 100") is none.
+            static const QRegularExpression comparacao(QStringLiteral("^\\s*[<>=!]"));
+            if (comparacao.match(f.Valor.toString()).hasMatch())
+                throw EnErro(QStringLiteral("Filtro inválido na coluna %1.%2: \"%3\". Informe códigos e faixas "
+                                            "(1;3;10..20) ou o valor exato da coluna.")
+                                 .arg(fontes.at(f.Tabela).Nome, Coluna(fontes.at(f.Tabela), f.Campo),
+                                      f.Valor.toString()));
             r.Valores << f.Valor;
             onde += QStringLiteral(" and %1 = :P%2").arg(coluna).arg(r.Valores.size());
         }

@@ -10,6 +10,7 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMPowerParamTab.h"
+#include "TnDelegadoGrade.h"
 #include "TnGradeDataSet.h"
 #include "TnMsgTreeLista.h"
 #include "TnPainelMensagens.h"
@@ -222,6 +223,7 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
             LerMarca();
         };
     v->setModel(m);
+    v->setItemDelegate(new TnDelegadoGrade(m, v));
     m->SeguirColunaAtual(v);
     v->installEventFilter(new TnTeclasGrade(grid, m, v));
     v->setAlternatingRowColors(true);

@@ -169,6 +169,11 @@ TEST_F(ConsultaPersonalizada, ComandoComNomesDoCatalogoEValoresLigados)
              x.Filtros = {{1, QStringLiteral("CODIGOBEM"), QStringLiteral("1) or (1 = 1")}};
          },
          "Filtro inválido: 1) or (1 = 1"},
+        {"comparação no lugar do valor", [](TnDefinicaoConsulta &x) {
+             x.Filtros = {{1, QStringLiteral("valor"), {}, QStringLiteral(">10000")}};
+         },
+         "Filtro inválido na coluna PATBEM.VALOR: \">10000\". Informe códigos e faixas (1;3;10..20) ou o valor "
+         "exato da coluna."},
     };
     for (const auto &caso : casos) {
         TnDefinicaoConsulta x = BensPorFornecedor();

@@ -1,16 +1,24 @@
 // The percentage generator's form: the grid's menu holds the save (F4) and the
 // cancel (Shift+Esc), then the three marks after a separator; the company is
-// the selection's, not an item of the panel.
+// the selection's, not an item of the panel; the decision of a row is chosen
+// from its list, by keyboard or mouse.
 
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnFrmPowerParam.h"
+#include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
 #include "VexaItensCabecalhoTeste.h"
+#include "VexaTestRespostas.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -38,4 +46,64 @@ TEST_F(AjustarPorcEncargoForm, MenuDaGradeComAtalhosEEmpresaOculta)
                                   QStringLiteral("Marcar Todos Para Excluir|"),
                                   QStringLiteral("Marcar Todos Para Sim (incluir/alterar)|"),
                                   QStringLiteral("Marcar Todos Para Não|")}));
+}
+
+TEST_F(AjustarPorcEncargoForm, GerarEscolhidoDaListaPorTecladoEMouse)
+{
+    Inserir("PATRIMONIOOBJPERC", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "DATAINICIAL", "DATAFINAL", "PERCENTUAL"},
+            {{1, 1, D(1, 3, 2026), D(31, 12, 2026), 20}, {1, 2, D(1, 3, 2026), D(31, 12, 2026), 20}});
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAjustarPorcEncargo"));
+    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
+    for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pContaContabil", "201;206"},
+                                       std::pair{"pDataInicial", "01/03/2026"}, std::pair{"pDataFinal", "31/12/2026"},
+                                       std::pair{"pPercentual", "35"}})
+        processo->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
+    TnFrmPowerParam form(processo);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.Executar());
+    QTableView *grade = form.Grades().value(0);
+    TnGradeDataSet *modelo = form.ModeloGrade(0);
+    ASSERT_EQ(modelo->LinhasDados(), 2);
+    const int gerar = int(modelo->Campos().indexOf(QStringLiteral("Gerar")));
+    // Item 1 has the range stored ("Não"); item 3 has none ("Sim").
+    EXPECT_EQ(modelo->index(0, gerar).data().toString(), QStringLiteral("Não"));
+    EXPECT_EQ(modelo->index(1, gerar).data().toString(), QStringLiteral("Sim"));
+
+    // Keyboard: F2 opens the list on the row's decision, Down goes to the next, Enter writes it.
+    grade->setFocus();
+    grade->setCurrentIndex(modelo->index(0, gerar));
+    QTest::keyClick(grade, Qt::Key_F2);
+    auto *lista = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    ASSERT_TRUE(lista);
+    QStringList itens;
+    for (int i = 0; i < lista->count(); ++i)
+        itens << lista->itemText(i);
+    EXPECT_EQ(itens, QStringList({QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Excluir")}));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("Não"));
+    QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the view writes the cell after the key
+    EXPECT_EQ(modelo->index(0, gerar).data().toString(), QStringLiteral("Excluir"));
+
+    // Mouse: a double-click opens the list, a click on a text writes it.
+    const QModelIndex celula = modelo->index(1, gerar);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    lista = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    ASSERT_TRUE(lista);
+    QTest::mouseClick(lista, Qt::LeftButton);
+    QAbstractItemView *opcoes = lista->view();
+    ASSERT_TRUE(opcoes->isVisible());
+    // A release right after the list opens belongs to the click that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(opcoes->viewport(), Qt::LeftButton, {},
+                      opcoes->visualRect(opcoes->model()->index(1, 0)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modelo->index(1, gerar).data().toString(), QStringLiteral("Não"));
+
+    // Saved: item 1's range deleted, none written for item 3.
+    form.Acao(QStringLiteral("actGravar"))->trigger();
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, PERCENTUAL from PATRIMONIOOBJPERC order by 1"), "2|20");
 }

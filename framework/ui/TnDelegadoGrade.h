@@ -1,0 +1,25 @@
+#pragma once
+// The cell editors of an editable process grid. A column whose field shows the
+// texts of a pick list (TnField::Lista) is edited with that list: typing a
+// letter picks the text that starts with it, the arrows go through them, Enter
+// or a click on a text writes it. A date column takes a date as the other date
+// fields do, digits typed without separators included (Nmascara::TextoData).
+
+#include <QStyledItemDelegate>
+
+class TnField;
+class TnGradeDataSet;
+
+class TnDelegadoGrade : public QStyledItemDelegate {
+public:
+    TnDelegadoGrade(TnGradeDataSet *modelo, QObject *pai);
+
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &indice) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &indice) const override;
+
+private:
+    TnField *Campo(const QModelIndex &indice) const;
+
+    TnGradeDataSet *FModelo;
+};
