@@ -11,6 +11,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMPowerParamTab.h"
 #include "TnGradeDataSet.h"
+#include "TnLigacoesGrade.h"
 #include "TnMsgTreeLista.h"
 #include "TnPainelMensagens.h"
 #include "TnPainelParametros.h"
@@ -224,6 +225,7 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->setModel(m);
     m->SeguirColunaAtual(v);
     v->installEventFilter(new TnTeclasGrade(grid, m, v));
+    TnLigacoesGrade::Instalar(v, m, grid);
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
