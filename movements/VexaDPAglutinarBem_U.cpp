@@ -5,6 +5,7 @@
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "NutilSQL.h"
 #include "Nutilform.h"
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
@@ -131,6 +132,16 @@ void TVexaDPAglutinarBem::DataModuleCreate()
     SetDBGridReadOnly(false);
     nDBGrid.CamposSomenteLeitura << QStringLiteral("Descricao");
     SetAutoSizeField(QStringLiteral("Descricao"));
+    // The sources are chosen among the eligible assets of the new asset's branch.
+    nDBGrid.Ligacoes << TnLigacaoGrid{
+        .Campo = QStringLiteral("CodigoBem"),
+        .Classe = QStringLiteral("TVexaDCPatBemParaAglutinacao"),
+        .CampoChave = QStringLiteral("CODIGOBEM"),
+        .Filtro = [this] {
+            return QStringLiteral("CODIGOEMPRESA = %1 and CODIGOESTABAGLUTINACAO = %2")
+                .arg(Nutil::ValorParaFiltro(QVariant(ValorAtual(&FParams.pCodigoEmpresa))),
+                     Nutil::ValorParaFiltro(QVariant(ValorAtual(&FParams.pCodigoEstab))));
+        }};
     if (Nmodos::EhCloud()) {
         NomeActionDadosGrid = QStringLiteral("nActSalvarCloud");
         TnAction *salvar = AddAction(new TnAction());

@@ -3,13 +3,12 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "NbloqueioBem.h"
+#include "NutilSQL.h"
 #include "Ndialogs.h"
 #include "Nutildb.h"
-#include "PrepararDM.h"
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
-#include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
 #include "TnTransacao.h"
@@ -116,8 +115,14 @@ void TVexaDPTrocarContaCtbPatrimonio::DataModuleCreate()
     SetPesquisa(false);
     nDBGrid.CamposSomenteLeitura << QStringLiteral("ContaCtb") << QStringLiteral("DescrConta");
     nDBGrid.EstiloLinha = &TVexaDPTrocarContaCtbPatrimonio::EstiloConta;
-    // The grid offers no edit button of its own: the chooser opens on a double click.
-    nDBGrid.OnDblClick = [this] { DoOnEditButtonClick(); };
+    // The new account is chosen among the company's accounts of the chart.
+    nDBGrid.Ligacoes << TnLigacaoGrid{.Campo = QStringLiteral("ContaCtbNova"),
+                                      .Classe = QStringLiteral("TLanzaDCPlanoEspec"),
+                                      .CampoChave = QStringLiteral("CONTACTB"),
+                                      .Filtro = [this]() -> QString {
+                                          return QStringLiteral("CODIGOEMPRESA = ")
+                                                 + Nutil::ValorParaFiltro(QVariant(FCodigoEmpresa));
+                                      }};
     TnClientDataSet *ds = nClientDataSet;
     ds->SetLogChanges(false);
     ds->BeforeInsert = [this](TnClientDataSet *d) { nClientDataSetBeforeInsert(d); };
@@ -235,7 +240,10 @@ void TVexaDPTrocarContaCtbPatrimonio::nClientDataSetBeforePost(TnClientDataSet *
     const TResultadoSQL conta = Nutildb::ConsultarSQL(
         QStringLiteral("select CLASSIFCONTA from PLANOESPEC where CODIGOEMPRESA = :E and CONTACTB = :C"),
         QVariantList{FCodigoEmpresa, nova->AsLargeInt()});
-    if (!conta.Linhas.isEmpty() && PertenceAoGrupo(conta.Linhas[0][0].toString(), Grupo()))
+    // The items would move to an account the chart does not hold.
+    if (conta.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Conta contábil não encontrada: %1").arg(nova->AsLargeInt()));
+    if (PertenceAoGrupo(conta.Linhas[0][0].toString(), Grupo()))
         throw EnErro(QStringLiteral("A conta nova não pode pertencer ao grupo informado!"));
 }
 
@@ -243,22 +251,6 @@ void TVexaDPTrocarContaCtbPatrimonio::nClientDataSetAfterPost(TnClientDataSet *d
 {
     if (!ds->ControlsDisabled())
         SetTemAlteracao(true);
-}
-
-void TVexaDPTrocarContaCtbPatrimonio::DoOnEditButtonClick()
-{
-    if (TnDMClientDataSet *plano = Nutildb::PrepararDM(QStringLiteral("TLanzaDCPlanoEspec"), objectName(),
-                                                       QVariantList{QStringLiteral("CODIGOEMPRESA"), FCodigoEmpresa})) {
-        if (Ndialogs::ExibirFormModal(plano) == mrOk) {
-            TnClientDataSet *ds = nClientDataSet;
-            if (ds->State() != dsEdit && ds->State() != dsInsert)
-                ds->Edit();
-            ds->FieldByName(QStringLiteral("ContaCtbNova"))
-                ->SetAsLargeInt(plano->nClientDataSet()->FieldByName(QStringLiteral("CONTACTB"))->AsLargeInt());
-        }
-    }
-    if (FOnEditButtonClick)
-        FOnEditButtonClick();
 }
 
 void TVexaDPTrocarContaCtbPatrimonio::actCancelarExecute(TnAction *sender)

@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class TnClientDataSet;
 
@@ -58,12 +57,6 @@ public:
     void DataModuleCreate() override;
     void actGravarExecute(TnAction *sender) override;
     void actCancelarExecute(TnAction *sender) override;
-
-    // The grid's edit button: the chart chooser of the accounting module, by
-    // class name; the chosen account becomes the row's new account. Without the
-    // class only the previous handler runs.
-    void DoOnEditButtonClick();
-    std::function<void()> FOnEditButtonClick;
 
     // The font colour of the current row: green for an account with items and
     // a new account, the grid's own for the others.

@@ -66,6 +66,13 @@ struct TnPedidoModal {
     QString Indice;
     int Largura = 0;
     int Altura = 0;
+    // Choosers of a link (a field or column naming a row of a lookup): the
+    // lookup's key field. A search text equal to a row's key highlights that
+    // row. When Digitado is set, Enter on a code that no row offered holds
+    // gives mrOk with the code there and the cursor left where it was: the
+    // caller takes it as typed in the link, whose rules accept or refuse it.
+    QString Chave;
+    QString *Digitado = nullptr;
 };
 
 // Modal results of forms.

@@ -24,6 +24,19 @@ struct TnItemMenuGrid {
     std::function<void()> Executar;
 };
 
+// A column whose value names a row of a lookup (a link): its field, the
+// lookup's class and the lookup field the cell takes (empty: the same name).
+// The filter (the dataset filter language, values through ValorParaFiltro;
+// unset or empty: every row) is read each time the lookup opens, so it
+// follows the panel. The desktop opens the lookup as a chooser that only reads
+// it (framework/ui, TnLigacoesGrade).
+struct TnLigacaoGrid {
+    QString Campo;
+    QString Classe;
+    QString CampoChave;
+    std::function<QString()> Filtro;
+};
+
 // What a view needs to show a grid of a dataset.
 struct TnModeloGrid {
     TnClientDataSet *DataSet = nullptr;
@@ -56,6 +69,8 @@ struct TnModeloGrid {
     // The grid's pop-up menu, in order (empty: none). A tab process's grid
     // offers the process's form actions instead.
     QList<TnItemMenuGrid> Menu;
+    // The link columns (empty: none).
+    QList<TnLigacaoGrid> Ligacoes;
 };
 
 // The dataset a form action works on (the grid's by default).

@@ -129,8 +129,9 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
         if (!c.trimmed().isEmpty())
             condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;
+    const QString campoChave = chave.section(QLatin1Char(';'), 0, 0);
     if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
-                               [&] { escolhido = ds->FieldByName(chave.section(QLatin1Char(';'), 0, 0))->Value(); }))
+                               [&] { escolhido = ds->FieldByName(campoChave)->Value(); }, campoChave))
         return false;
     TnClientDataSet *cds = dm->nClientDataSet();
     // A key of the module's own rows: the register goes to the row chosen; an
@@ -214,6 +215,9 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
     TnClientDataSet clone;
     clone.CloneCursor(ds);
     QList<qint64> marcas;
+    // The key of each row, for a code typed in the search (a link's chooser).
+    const TnField *campoChave = p.Chave.isEmpty() ? nullptr : clone.FindField(p.Chave);
+    QStringList chaves;
     int atual = -1;
     for (clone.First(); !clone.Eof(); clone.Next()) {
         QList<QStandardItem *> linha;
@@ -222,6 +226,8 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         if (clone.GetBookmark() == ds->GetBookmark())
             atual = int(marcas.size());
         marcas << clone.GetBookmark();
+        if (campoChave)
+            chaves << campoChave->AsString();
         modelo->appendRow(linha);
     }
     auto *filtro = new TnFiltroGrade(&dlg);
@@ -266,9 +272,32 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         if (!grade->selectionModel()->hasSelection() && filtro->rowCount() > 0)
             grade->selectRow(0);
     });
+    // A code typed as it is: the row of that key is the one highlighted.
+    if (campoChave)
+        QObject::connect(pesquisa, &QLineEdit::textChanged, grade, [grade, filtro, &chaves](const QString &texto) {
+            const qsizetype linha = chaves.indexOf(texto.trimmed());
+            const QModelIndex i = linha < 0 ? QModelIndex() : filtro->mapFromSource(filtro->sourceModel()->index(int(linha), 0));
+            if (i.isValid())
+                grade->selectRow(i.row());
+        });
+    // A code no row offered holds, given back as typed (a number for a
+    // numeric key); another text that finds nothing is left to be corrected.
+    QString digitado;
+    const auto codigoDigitado = [&]() -> bool {
+        const QString texto = pesquisa->text().trimmed();
+        if (!p.Digitado || !campoChave || texto.isEmpty() || filtro->rowCount() > 0)
+            return false;
+        bool numero = true;
+        if (campoChave->DataType() == ftSmallint || campoChave->DataType() == ftInteger
+            || campoChave->DataType() == ftLargeint)
+            texto.toLongLong(&numero);
+        if (numero)
+            digitado = texto;
+        return numero;
+    };
     QObject::connect(grade, &QTableView::activated, &dlg, &QDialog::accept);
     QObject::connect(pesquisa, &QLineEdit::returnPressed, &dlg, [&] {
-        if (escolhida() >= 0)
+        if (codigoDigitado() || escolhida() >= 0)
             dlg.accept();
     });
     auto *conteudo = new QWidget(&dlg);
@@ -289,6 +318,10 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
     pesquisa->setFocus(Qt::OtherFocusReason);
     if (dlg.exec() != QDialog::Accepted)
         return mrCancel;
+    if (!digitado.isEmpty()) {
+        *p.Digitado = digitado;
+        return mrOk;
+    }
     const int linha = escolhida();
     if (linha < 0)
         return mrCancel;
@@ -351,7 +384,8 @@ int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
 } // namespace
 
 bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QString &titulo,
-                           const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido)
+                           const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido,
+                           const QString &chave, QString *digitado)
 {
     const QString proprio = ds->Filter();
     const bool filtrado = ds->Filtered();
@@ -368,9 +402,16 @@ bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QSt
                                                                : condicao);
         ds->SetFiltered(true);
     }
-    if (!Ndialogs::nEscolherRegistro(ds, titulo, QStringLiteral("Confirmar"), colunas))
+    TnPedidoModal pedido(titulo, ds);
+    pedido.Confirmar = QStringLiteral("Confirmar");
+    pedido.Colunas = colunas;
+    pedido.Chave = chave;
+    pedido.Digitado = digitado;
+    if (Ndialogs::ExibirModal(pedido) != mrOk)
         return false;
-    lerEscolhido();
+    // A code typed is no row of the lookup.
+    if (!digitado || digitado->isEmpty())
+        lerEscolhido();
     return true;
 }
 
@@ -559,9 +600,11 @@ int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai)
 {
     if (auto *ds = qobject_cast<TnClientDataSet *>(pedido.Modelo)) {
         // The rows of a lookup module whose form class is registered are chosen
-        // in that form (a chart shows its tree).
+        // in that form (a chart shows its tree); a link's chooser, which takes
+        // typed codes and keeps the link's filter, lists the rows itself.
         if (auto *dono = qobject_cast<TnDMClientDataSet *>(ds->parent());
-            dono && dono->nClientDataSet() == ds && ClassesForm().contains(dono->GetFormClass().toUpper()))
+            dono && dono->nClientDataSet() == ds && !pedido.Digitado
+            && ClassesForm().contains(dono->GetFormClass().toUpper()))
             return EscolherNoForm(pedido, dono, pai);
         return EscolherLinha(pedido, ds, pai);
     }

@@ -71,9 +71,12 @@ void Focar(QWidget *editor, QWidget *linha = nullptr);
 // The row chooser over the rows of a lookup's dataset that the filter keeps
 // (within the dataset's own filter; an empty filter keeps them all).
 // `lerEscolhido` reads the row chosen before the dataset's own filter is back
-// in place. False when no row was chosen.
+// in place. False when no row was chosen. With the lookup's key field, a code
+// typed in the search picks its row; with `digitado` too, a code no row
+// offered holds comes back there (true, `lerEscolhido` not called).
 bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QString &titulo,
-                           const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido);
+                           const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido,
+                           const QString &chave = QString(), QString *digitado = nullptr);
 
 // Builds and runs a modal request: a row chooser over a dataset, or the form of
 // a table module with "Ok"/"Cancelar". Gives mrOk or mrCancel.

@@ -12,6 +12,7 @@
 #include "TnDMPowerParamTab.h"
 #include "TnDelegadoGrade.h"
 #include "TnGradeDataSet.h"
+#include "TnLigacoesGrade.h"
 #include "TnMsgTreeLista.h"
 #include "TnPainelMensagens.h"
 #include "TnPainelParametros.h"
@@ -226,6 +227,7 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->setItemDelegate(new TnDelegadoGrade(m, v));
     m->SeguirColunaAtual(v);
     v->installEventFilter(new TnTeclasGrade(grid, m, v));
+    TnLigacoesGrade::Instalar(v, m, grid);
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);

@@ -590,6 +590,16 @@ bool TnPainelCampos::eventFilter(QObject *obj, QEvent *ev)
     if (it == FCampoDe.constEnd() || FLendo || FPasso)
         return QWidget::eventFilter(obj, ev);
     const QString campo = *it;
+    // F2 in a link field opens its lookup, as its button does.
+    if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(ev)->modifiers() == Qt::NoModifier)
+        if (QToolButton *busca = findChild<QToolButton *>(QStringLiteral("btnPesquisar") + campo)) {
+            ev->accept();
+            if (ev->type() == QEvent::KeyPress && busca->isEnabled())
+                busca->click();
+            return true;
+        }
     if (ev->type() == QEvent::FocusIn) {
         auto *l = qobject_cast<QLineEdit *>(obj);
         const QString antes = l ? l->text() : QString();

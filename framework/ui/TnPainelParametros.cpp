@@ -24,6 +24,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -508,7 +509,7 @@ void TnPainelParametros::Pesquisar(const QString &alias)
         QString valor;
         const bool escolhido = Nutilformqt::EscolherLinhaFiltrada(
             ds, item->CriarFiltroLookup(), item->CaptionMostrado(), colunas,
-            [&] { valor = ds->FieldByName(CampoChave(*item, *e))->AsString(); });
+            [&] { valor = ds->FieldByName(CampoChave(*item, *e))->AsString(); }, CampoChave(*item, *e));
         if (!escolhido)
             return;
         // A multiple selection gains the code; a single one takes it.
@@ -521,6 +522,19 @@ void TnPainelParametros::Pesquisar(const QString &alias)
 
 bool TnPainelParametros::eventFilter(QObject *obj, QEvent *ev)
 {
+    // F2 in a lookup's editor opens the lookup, as its button does.
+    if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(ev)->modifiers() == Qt::NoModifier) {
+        const QString alias = FAliasDe.value(obj);
+        const TnPowerParamItem *item = alias.isEmpty() ? nullptr : FPainel->Find(alias);
+        if (item && EntradaLookup(*item)) {
+            ev->accept();
+            if (ev->type() == QEvent::KeyPress && static_cast<QWidget *>(obj)->isEnabled())
+                Pesquisar(alias);
+            return true;
+        }
+    }
     if (ev->type() == QEvent::FocusOut && !FLendo) {
         const QString alias = FAliasDe.value(obj);
         if (!alias.isEmpty()) {

@@ -150,6 +150,8 @@ TEST_F(TrocaConta, GradeRecusaIncluirExcluirEContasQueNaoPodemSerRelacionadas)
     EXPECT_EQ(t.Relacionar(112, 201), "Está conta não pode ser relacionada pois é uma conta título ou sem movimento!");
     EXPECT_EQ(t.Relacionar(1, 201), "Está conta não pode ser relacionada pois é uma conta título ou sem movimento!");
     EXPECT_EQ(t.Relacionar(111, 112), "A conta nova não pode pertencer ao grupo informado!");
+    // A code the chart does not hold would leave the items on no account.
+    EXPECT_EQ(t.Relacionar(111, 703), "Conta contábil não encontrada: 703");
     EXPECT_FALSE(t.P().TemAlteracao());
     EXPECT_EQ(t.Relacionar(111, 201), "");
     EXPECT_TRUE(t.P().TemAlteracao());
@@ -159,29 +161,6 @@ TEST_F(TrocaConta, GradeRecusaIncluirExcluirEContasQueNaoPodemSerRelacionadas)
     EXPECT_FALSE(t.P().TemAlteracao());
     t.Ir(111);
     EXPECT_TRUE(t.Ds().FieldByName(QStringLiteral("ContaCtbNova"))->IsNull());
-}
-
-// The edit button: the accounting module's chart shown modally; a confirmed
-// choice becomes the row's new account, a cancelled one changes nothing.
-TEST_F(TrocaConta, BotaoDeEdicaoEscolheNoPlanoDeContas)
-{
-    Plano({{1, 1, "1", "ATIVO", 1}, {1, 111, "1.1.01", "A", 2}, {1, 201, "2.01", "B", 2}});
-    Item(1, 111);
-    TTroca t(1, 1);
-    ASSERT_TRUE(t.Ir(111));
-    int anteriores = 0;
-    t.P().FOnEditButtonClick = [&] { ++anteriores; };
-    for (int resposta : {int(mrCancel), int(mrOk)}) {
-        Respostas r;
-        r.EsperarModal(QString(), [&](const TnPedidoModal &p) {
-            auto *plano = qobject_cast<TnDMClientDataSet *>(p.Modelo);
-            return plano && plano->nClientDataSet()->Locate(QStringLiteral("CONTACTB"), 201) ? resposta : int(mrCancel);
-        });
-        t.P().DoOnEditButtonClick();
-    }
-    EXPECT_EQ(anteriores, 2);
-    t.Ds().Post();
-    EXPECT_EQ(t.Ds().FieldByName(QStringLiteral("ContaCtbNova"))->AsLargeInt(), 201);
 }
 
 // One account used in every table of the remap.

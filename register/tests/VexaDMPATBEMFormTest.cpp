@@ -146,7 +146,7 @@ TEST_F(FormCadastroBem, AnAssetFoundByPartOfItsDescriptionBecomesTheCurrentRow)
         const char *como;
         QVariantList bem;
     };
-    const QList<Caso> casos = {{"Ctrl+F", alvo[1]}, {"botão da chave", alvo[2]}};
+    const QList<Caso> casos = {{"Ctrl+F", alvo[1]}, {"botão da chave", alvo[2]}, {"F2 na chave", alvo[0]}};
     for (const Caso &c : casos) {
         // Typed without accents: the search ignores them.
         QString parte = c.bem[1].toString().mid(1).toLower().normalized(QString::NormalizationForm_D);
@@ -176,7 +176,10 @@ TEST_F(FormCadastroBem, AnAssetFoundByPartOfItsDescriptionBecomesTheCurrentRow)
                     botao = b;
                 }
             ASSERT_NE(botao, nullptr);
-            botao->click();
+            if (QLatin1String(c.como) == QLatin1String("F2 na chave"))
+                QTest::keyClick(botao->parentWidget()->findChild<QLineEdit *>(), Qt::Key_F2);
+            else
+                botao->click();
         }
         EXPECT_TRUE(agiu) << c.como;
         EXPECT_EQ(ds->State(), dsBrowse) << c.como;

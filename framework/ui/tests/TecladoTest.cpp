@@ -233,6 +233,15 @@ TEST_F(Teclado, AfterALookupTheFocusIsInTheFieldItFilled)
     empresa->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
     EXPECT_EQ(empresa->text(), QStringLiteral("3"));
+    // F2 there opens the same search.
+    VexaTest::RoteiroJanelas f2;
+    f2.Em(QStringLiteral("frmEscolha"), [](QWidget *) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sul"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(empresa, Qt::Key_F2);
+    EXPECT_FALSE(f2.Abandonou());
+    EXPECT_EQ(empresa->text(), QStringLiteral("2"));
 }
 
 // The panel opens on the session's company and branch and the kind's declared
