@@ -224,10 +224,11 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
             LerMarca();
         };
     v->setModel(m);
-    v->setItemDelegate(new TnDelegadoGrade(m, v));
     m->SeguirColunaAtual(v);
     v->installEventFilter(new TnTeclasGrade(grid, m, v));
-    TnLigacoesGrade::Instalar(v, m, grid);
+    // The cells' editors; a grid with link columns takes the one that adds their choosers.
+    if (!TnLigacoesGrade::Instalar(v, m, grid))
+        v->setItemDelegate(new TnDelegadoGrade(m, v));
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);

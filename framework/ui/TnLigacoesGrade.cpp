@@ -43,17 +43,18 @@ std::optional<QString> EscolherCodigo(const TnLigacaoGrid &ligacao, const QStrin
 
 } // namespace
 
-void TnLigacoesGrade::Instalar(QTableView *visao, TnGradeDataSet *modelo, const TnModeloGrid *grid)
+bool TnLigacoesGrade::Instalar(QTableView *visao, TnGradeDataSet *modelo, const TnModeloGrid *grid)
 {
     if (grid->Ligacoes.isEmpty())
-        return;
+        return false;
     auto *d = new TnLigacoesGrade(visao, modelo, grid);
     visao->setItemDelegate(d);
     visao->installEventFilter(d);
+    return true;
 }
 
 TnLigacoesGrade::TnLigacoesGrade(QTableView *visao, TnGradeDataSet *modelo, const TnModeloGrid *grid)
-    : QStyledItemDelegate(visao), FVisao(visao), FModelo(modelo), FGrid(grid)
+    : TnDelegadoGrade(modelo, visao), FVisao(visao), FModelo(modelo), FGrid(grid)
 {
 }
 
@@ -101,13 +102,13 @@ bool TnLigacoesGrade::Escolher(const QModelIndex &indice)
 void TnLigacoesGrade::paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const
 {
     if (!Ligacao(indice)) {
-        QStyledItemDelegate::paint(pintor, opcao, indice);
+        TnDelegadoGrade::paint(pintor, opcao, indice);
         return;
     }
     const QRect botao = Botao(opcao.rect);
     QStyleOptionViewItem texto(opcao);
     texto.rect.setRight(botao.left() - 1);
-    QStyledItemDelegate::paint(pintor, texto, indice);
+    TnDelegadoGrade::paint(pintor, texto, indice);
     QStyleOptionButton b;
     b.rect = botao;
     b.text = QStringLiteral("...");
@@ -141,7 +142,7 @@ bool TnLigacoesGrade::editorEvent(QEvent *ev, QAbstractItemModel *modelo, const 
             break;
         }
     }
-    return QStyledItemDelegate::editorEvent(ev, modelo, opcao, indice);
+    return TnDelegadoGrade::editorEvent(ev, modelo, opcao, indice);
 }
 
 bool TnLigacoesGrade::eventFilter(QObject *obj, QEvent *ev)
@@ -171,5 +172,5 @@ bool TnLigacoesGrade::eventFilter(QObject *obj, QEvent *ev)
     // The view is no editor: the base's handling of editors' keys is not for it.
     if (obj == FVisao)
         return false;
-    return QStyledItemDelegate::eventFilter(obj, ev);
+    return TnDelegadoGrade::eventFilter(obj, ev);
 }

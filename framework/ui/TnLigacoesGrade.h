@@ -6,21 +6,22 @@
 // code typed in the chooser that no row offered holds, goes into the cell as a
 // text typed there goes (the process's rules accept or refuse it) and shows at
 // once. The lookup is only read: no form of it opens and nothing of its table
-// is saved.
+// is saved. Its other cells are edited as any process grid's (TnDelegadoGrade).
+
+#include "TnDelegadoGrade.h"
 
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 class QTableView;
 class TnGradeDataSet;
 struct TnLigacaoGrid;
 struct TnModeloGrid;
 
-class TnLigacoesGrade : public QStyledItemDelegate {
+class TnLigacoesGrade : public TnDelegadoGrade {
     Q_OBJECT
 public:
-    // The view's delegate when the grid has link columns; nothing otherwise.
-    static void Instalar(QTableView *visao, TnGradeDataSet *modelo, const TnModeloGrid *grid);
+    // The view's delegate when the grid has link columns (true); nothing otherwise.
+    static bool Instalar(QTableView *visao, TnGradeDataSet *modelo, const TnModeloGrid *grid);
 
     // The button within a link cell's rectangle.
     static QRect Botao(const QRect &celula);
