@@ -12,6 +12,7 @@
 #include "TnClientDataSet.h"
 #include "VexaContabilizacaoMovimento.h"
 #include "TnDMClientDataSet.h"
+#include "TnExpressao.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -125,10 +126,13 @@ void TVexaDPAglutinarBem::DataModuleCreate()
     ds->CreateDataSet();
     ds->SetLogChanges(false);
     ds->BeforePost = [this](TnClientDataSet *d) { cdsBemAglutinacaoBeforePost(d); };
+    ds->FieldByName(QStringLiteral("CodigoBem"))->OnChange = [this](TnField *f) { PreencherDescricao(f); };
     AddObjeto(QStringLiteral("cdsBemAglutinacao"), ds);
     cdsCLone = new TnClientDataSet();
     CaptionGrid = QStringLiteral("Seleção Bens");
     SetDBGridReadOnly(false);
+    // The sources are typed in, one row each.
+    nDBGrid.PermiteInserir = true;
     nDBGrid.CamposSomenteLeitura << QStringLiteral("Descricao");
     SetAutoSizeField(QStringLiteral("Descricao"));
     if (Nmodos::EhCloud()) {
@@ -263,8 +267,17 @@ void TVexaDPAglutinarBem::VerificaEstabelecimentoBem(TnClientDataSet *ds)
     const qint64 codigo = ds->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt();
     if (VexaAglutinacao::PrimeiraFonteComEncargos({codigo}, ValorAtual(&FParams.pDataAglutinacao)))
         throw EnErro(VexaAglutinacao::FonteComEncargos(codigo));
-    ds->FieldByName(QStringLiteral("Descricao"))
-        ->SetAsString(bens->FieldByName(QStringLiteral("DESCRISAO"))->AsString());
+}
+
+void TVexaDPAglutinarBem::PreencherDescricao(TnField *codigoBem)
+{
+    // The company's asset of the code typed, as the list's description rule reads it.
+    TnResolvedorMapa linha;
+    linha.Definir(QStringLiteral("CODIGOEMPRESA"), ValorAtual(&FParams.pCodigoEmpresa));
+    linha.Definir(QStringLiteral("CODIGOBEM"), codigoBem->Value());
+    const QVariant descricao =
+        TnExpressao(QStringLiteral("EXTERNO(\"PEGADESCRICAODOCODIGOBEM\", [CODIGOEMPRESA, CODIGOBEM])")).Avaliar(linha);
+    codigoBem->DataSet()->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao.toString());
 }
 
 void TVexaDPAglutinarBem::cdsBemAglutinacaoBeforePost(TnClientDataSet *ds)
@@ -355,8 +368,8 @@ void TVexaDPAglutinarBem::actGravarExecute(TnAction *sender)
 {
     TnDMPowerParamTab::actGravarExecute(sender);
     TnClientDataSet *ds = nClientDataSet;
-    if (ds->State() == dsEdit || ds->State() == dsInsert)
-        ds->Post();
+    // A row being typed counts; one added and left empty does not.
+    ds->CheckBrowseMode();
     ValidarInformacoesAglutinacao();
     FCodigoBemAglutinado = VexaAglutinacao::Aglutinar(Dados(), Fontes());
     AtualizarDataModules();

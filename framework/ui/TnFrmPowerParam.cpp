@@ -10,6 +10,7 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMPowerParamTab.h"
+#include "TnEdicaoGrade.h"
 #include "TnGradeDataSet.h"
 #include "TnMsgTreeLista.h"
 #include "TnPainelMensagens.h"
@@ -49,7 +50,7 @@ TnFrmPowerParam::EscolhaArquivo &Escolha()
 const char *const PropriedadeGrade = "vexaGrade";
 
 // Keys pressed in a grid go first to the grid's own handler (AoTeclar), the
-// dataset's cursor on the view's current row.
+// dataset's cursor on the view's current row; the rows it changed show at once.
 class TnTeclasGrade : public QObject {
 public:
     TnTeclasGrade(const TnModeloGrid *grid, TnGradeDataSet *modelo, QTableView *visao)
@@ -62,11 +63,18 @@ public:
             return false;
         const auto *tecla = static_cast<QKeyEvent *>(e);
         try {
+            // What is typed in the cell counts for the handler.
+            TnEdicaoGrade::ConfirmarEditor(FVisao);
             if (FVisao->currentIndex().isValid())
                 FModelo->IrParaLinha(FVisao->currentIndex().row());
-            return FGrid->AoTeclar(tecla->key(), tecla->modifiers());
+            const bool tratada = FGrid->AoTeclar(tecla->key(), tecla->modifiers());
+            // What the handler added, removed or moved shows at once.
+            if (tratada)
+                FModelo->AcompanharDataSet(FVisao);
+            return tratada;
         } catch (...) {
             Ndialogs::TratarExcecao(std::current_exception());
+            FModelo->AcompanharDataSet(FVisao);
             return true;
         }
     }
@@ -223,6 +231,10 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
         };
     v->setModel(m);
     m->SeguirColunaAtual(v);
+    // Rows added and removed where the process allows it; the grid's own
+    // handler sees the keys first.
+    auto *edicao = new TnEdicaoGrade(grid, m, v, [this](const QString &acao) { ExecutarAcaoForm(acao); });
+    v->installEventFilter(edicao);
     v->installEventFilter(new TnTeclasGrade(grid, m, v));
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -234,15 +246,15 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     // A tab process's grid offers the process's own actions in its menu; any
     // other grid its own entries, on the row clicked.
     const bool acoes = qobject_cast<TnDMPowerParamTab *>(FDM) != nullptr;
-    if (acoes || !grid->Menu.isEmpty()) {
+    if (acoes || !grid->Menu.isEmpty() || grid->PermiteInserir) {
         v->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(v, &QWidget::customContextMenuRequested, this, [this, v, m, grid, acoes](const QPoint &pos) {
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v, m, grid, acoes, edicao](const QPoint &pos) {
             if (!acoes) {
                 const QModelIndex i = v->indexAt(pos);
                 if (i.isValid())
                     m->IrParaLinha(i.row());
             }
-            if (QMenu *menu = acoes ? MenuAcoes() : MenuGrade(*grid)) {
+            if (QMenu *menu = edicao->CompletarMenu(acoes ? MenuAcoes() : MenuGrade(*grid), this)) {
                 menu->setAttribute(Qt::WA_DeleteOnClose);
                 menu->popup(v->viewport()->mapToGlobal(pos));
             }
@@ -413,6 +425,7 @@ QAction *TnFrmPowerParam::CriarToolButton(const QString &caption, const QString 
         // What is typed in the editor still holding the focus counts.
         if (!FParametros->Salvar())
             return;
+        TnEdicaoGrade::ConfirmarEditores(this);
         try {
             if (handler)
                 handler();
@@ -480,7 +493,7 @@ void TnFrmPowerParam::Atualizar()
             garantir(&tab->Tab(i)->FDBGrid, tab->Tab(i)->Caption);
     }
     for (int i = 0; i < FModelos.size(); ++i) {
-        FModelos[i]->Recarregar();
+        FModelos[i]->Recarregar(FGrades[i]);
         QTableView *v = FGrades[i];
         v->clearSpans();
         // A heading's or a detail's text runs across the empty cells after it.
@@ -572,6 +585,7 @@ void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
 {
     if (!FParametros->Salvar())
         return;
+    TnEdicaoGrade::ConfirmarEditores(this);
     try {
         FDM->ExecutarAction(nome);
     } catch (...) {
