@@ -234,6 +234,8 @@ void TVexaDPAglutinarBem::ValidarDado()
 void TVexaDPAglutinarBem::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // A row being typed goes with the others.
+    nClientDataSet->Cancel();
     if (!nClientDataSet->IsEmpty())
         nClientDataSet->EmptyDataSet();
     SetTemAlteracao(true);

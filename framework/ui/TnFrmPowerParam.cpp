@@ -493,8 +493,10 @@ void TnFrmPowerParam::Atualizar()
             garantir(&tab->Tab(i)->FDBGrid, tab->Tab(i)->Caption);
     }
     for (int i = 0; i < FModelos.size(); ++i) {
-        FModelos[i]->Recarregar(FGrades[i]);
         QTableView *v = FGrades[i];
+        auto *grid = static_cast<const TnModeloGrid *>(v->parentWidget()->property(PropriedadeGrade).value<void *>());
+        // In an editable grid the user's cursor stays on the dataset's row.
+        FModelos[i]->Recarregar(grid && !grid->ReadOnly ? v : nullptr);
         v->clearSpans();
         // A heading's or a detail's text runs across the empty cells after it.
         for (int r = 0; r < FModelos[i]->LinhasDados(); ++r) {
@@ -510,7 +512,6 @@ void TnFrmPowerParam::Atualizar()
             }
         }
         v->resizeColumnsToContents();
-        auto *grid = static_cast<const TnModeloGrid *>(v->parentWidget()->property(PropriedadeGrade).value<void *>());
         const int ajustada = grid ? int(FModelos[i]->Campos().indexOf(grid->AutoSizeField)) : -1;
         v->horizontalHeader()->setStretchLastSection(ajustada < 0);
         if (ajustada >= 0)
