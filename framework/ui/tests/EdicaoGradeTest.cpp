@@ -81,7 +81,7 @@ QStringList Menu(TnFrmPowerParam &form, QTableView *v, const QString &executar =
 
 } // namespace
 
-TEST(EdicaoGrade, RowsAreAddedTypedStoredAndRemovedByKeyboardAndMenu)
+TEST(EdicaoGrade, RowsAreAddedTypedStoredAndRemovedByKeyboardAndMenuWhereTheProcessAllowsIt)
 {
     TVexaDPTesteInclusao dm(true);
     TnFrmPowerParam form(&dm);
@@ -149,26 +149,24 @@ TEST(EdicaoGrade, RowsAreAddedTypedStoredAndRemovedByKeyboardAndMenu)
     EXPECT_EQ(ds->RecordCount(), 0);
     form.Acao(QStringLiteral("actGravar"))->trigger();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lista de Códigos"));
-}
 
-TEST(EdicaoGrade, AGridThatDoesNotAllowItOrIsReadOnlyAddsNothing)
-{
+    // A grid whose process does not allow it, or one read-only, adds nothing.
     for (const bool permite : {false, true}) {
-        TVexaDPTesteInclusao dm(permite);
+        TVexaDPTesteInclusao outro(permite);
         if (permite)
-            dm.SetDBGridReadOnly(true);
-        TnFrmPowerParam form(&dm);
-        dm.nClientDataSet->Append();
-        dm.nClientDataSet->FieldByName(QStringLiteral("Codigo"))->SetAsInteger(1);
-        dm.nClientDataSet->Post();
-        form.Atualizar();
-        form.show();
-        QTableView *v = form.Grades().value(0);
-        TnGradeDataSet *m = form.ModeloGrade(0);
-        v->setCurrentIndex(m->index(0, 0));
+            outro.SetDBGridReadOnly(true);
+        TnFrmPowerParam formOutro(&outro);
+        outro.nClientDataSet->Append();
+        outro.nClientDataSet->FieldByName(QStringLiteral("Codigo"))->SetAsInteger(1);
+        outro.nClientDataSet->Post();
+        formOutro.Atualizar();
+        formOutro.show();
+        QTableView *vOutro = formOutro.Grades().value(0);
+        TnGradeDataSet *mOutro = formOutro.ModeloGrade(0);
+        vOutro->setCurrentIndex(mOutro->index(0, 0));
         for (const Qt::Key tecla : {Qt::Key_Insert, Qt::Key_Down, Qt::Key_Delete})
-            QTest::keyClick(v, tecla);
-        EXPECT_EQ(Linhas(m), QStringList{QStringLiteral("1|")}) << permite;
-        EXPECT_EQ(Menu(form, v), (QStringList{QStringLiteral("Gravar"), QStringLiteral("Cancelar")})) << permite;
+            QTest::keyClick(vOutro, tecla);
+        EXPECT_EQ(Linhas(mOutro), QStringList{QStringLiteral("1|")}) << permite;
+        EXPECT_EQ(Menu(formOutro, vOutro), (QStringList{QStringLiteral("Gravar"), QStringLiteral("Cancelar")})) << permite;
     }
 }
