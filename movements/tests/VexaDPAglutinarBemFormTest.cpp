@@ -4,19 +4,14 @@
 // with its allocation, configuration, credit rule and charges, the sources
 // merged into it.
 
-#include "Ndireito.h"
-#include "NesquemaAdministrador.h"
-#include "Npacotes.h"
+#include "DigitarGrade.h"
 #include "Nutilform.h"
 #include "Nutilformprocesso.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnFrmPowerParam.h"
 #include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
-#include "TnSelecao.h"
-#include "DigitarGrade.h"
-#include "VexaTestEsquema.h"
-#include "VexaTestKit.h"
+#include "VexaMovimentoNoDesktop.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
@@ -29,31 +24,7 @@ using namespace VexaTest;
 
 namespace {
 
-class AglutinarNoDesktop : public TesteEsquemaDemo {
-protected:
-    void SetUp() override
-    {
-        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
-        TesteEsquemaDemo::SetUp();
-        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("aglutinacao"),
-                                                  QStringLiteral("s3nha-Agl"));
-        Ndireito::LoginLocal(QStringLiteral("aglutinacao"));
-        Selecao().SetCodigoEmpresa(1);
-    }
-    void TearDown() override
-    {
-        Nutilform::DestruirTodosDM();
-        Selecao().LimparEmpresa();
-        Ndireito::Logout();
-        TesteEsquemaDemo::TearDown();
-    }
-};
-
-// The rows a statement reads, as gtest prints them.
-std::string LinhasAglutinacao(const QString &sql, const QVariantList &valores = {})
-{
-    return Linhas(sql, valores).toStdString();
-}
+class AglutinarNoDesktop : public MovimentoNoDesktop {};
 
 } // namespace
 
@@ -86,7 +57,7 @@ TEST_F(AglutinarNoDesktop, TwoSourcesTypedIntoTheEmptyListAreMergedIntoTheNewAss
     ASSERT_EQ(m->rowCount(), 2);
     for (int linha : {0, 1})
         EXPECT_EQ(m->index(linha, 1).data().toString().toStdString(),
-                  LinhasAglutinacao("select DESCRISAO from PATBEM where CODIGOBEM = :b", {321 + linha}))
+                  Tabela("select DESCRISAO from PATBEM where CODIGOBEM = :b", {321 + linha}))
             << linha;
 
     {
@@ -98,27 +69,27 @@ TEST_F(AglutinarNoDesktop, TwoSourcesTypedIntoTheEmptyListAreMergedIntoTheNewAss
     const qint64 novo =
         Valor("select CODIGOBEM from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32").toLongLong();
     ASSERT_NE(novo, 0);
-    EXPECT_EQ(LinhasAglutinacao("select QUANTIDADE, VALOR, DESCRISAO, DATAAQUISICAO from PATBEM where CODIGOBEM = :b", {novo}),
+    EXPECT_EQ(Tabela("select QUANTIDADE, VALOR, DESCRISAO, DATAAQUISICAO from PATBEM where CODIGOBEM = :b", {novo}),
               "1|24500|Instalações do escritório|2026-03-15");
-    EXPECT_EQ(LinhasAglutinacao("select CODIGOBEM, DATAAGLUTINACAO from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :b "
+    EXPECT_EQ(Tabela("select CODIGOBEM, DATAAGLUTINACAO from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :b "
                      "order by CODIGOBEM",
                      {novo}),
               "321|2026-03-15\n322|2026-03-15");
-    EXPECT_EQ(LinhasAglutinacao("select CODIGOBEM, SITUACAO, DATASITUACAO from PATBEM where CODIGOBEM in (321, 322) order by 1"),
+    EXPECT_EQ(Tabela("select CODIGOBEM, SITUACAO, DATASITUACAO from PATBEM where CODIGOBEM in (321, 322) order by 1"),
               "321|3|2026-03-15\n322|3|2026-03-15");
-    EXPECT_EQ(LinhasAglutinacao("select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, QUANTIDADE, VALOR, "
+    EXPECT_EQ(Tabela("select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, QUANTIDADE, VALOR, "
                      "DATAINICIAL, DATAFINAL from PATBEMCONTACONTABIL where CODIGOBEM = :b",
                      {novo}),
               "1|202|11|3|1|24500|2026-03-15|null");
-    EXPECT_EQ(LinhasAglutinacao("select TIPODEPRECIACAO, TIPOCONFIGURACAO, PERCENTUALENCARGO, DATAINICIAL from PATCFGBEM "
+    EXPECT_EQ(Tabela("select TIPODEPRECIACAO, TIPOCONFIGURACAO, PERCENTUALENCARGO, DATAINICIAL from PATCFGBEM "
                      "where CODIGOBEM = :b",
                      {novo}),
               "1|1|10|2026-03-15");
-    EXPECT_EQ(LinhasAglutinacao("select SEQ, TIPODACONCREDITO, DATAINICIAL, DATAFINAL from PATCFGDACON where CODIGOBEM = :b",
+    EXPECT_EQ(Tabela("select SEQ, TIPODACONCREDITO, DATAINICIAL, DATAFINAL from PATCFGDACON where CODIGOBEM = :b",
                      {novo}),
               "1|2|2026-03-15|2027-02-28");
     // The charges of the account's rate, 10% a year, from the day after the merge.
-    EXPECT_EQ(LinhasAglutinacao("select TIPODEPRECIACAO, TIPOENCARGO, count(*), min(DATAINICIAL), max(DATAFINAL), "
+    EXPECT_EQ(Tabela("select TIPODEPRECIACAO, TIPOENCARGO, count(*), min(DATAINICIAL), max(DATAFINAL), "
                                 "sum(VALOR) from PATENCCONTACONTABIL where CODIGOBEM = :b group by TIPODEPRECIACAO, "
                                 "TIPOENCARGO order by 1, 2",
                                 {novo}),

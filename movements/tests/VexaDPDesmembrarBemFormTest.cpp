@@ -4,20 +4,15 @@
 // storing the new addition with its share of the allocation, configurations
 // and charges.
 
-#include "Ndireito.h"
-#include "NesquemaAdministrador.h"
-#include "Npacotes.h"
+#include "DigitarGrade.h"
 #include "Nutilform.h"
 #include "Nutilformprocesso.h"
+#include "TVexaServicos.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnFrmPowerParam.h"
 #include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
-#include "TVexaServicos.h"
-#include "TnSelecao.h"
-#include "DigitarGrade.h"
-#include "VexaTestEsquema.h"
-#include "VexaTestKit.h"
+#include "VexaMovimentoNoDesktop.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
@@ -31,35 +26,11 @@ using namespace VexaTest;
 
 namespace {
 
-class DesmembrarNoDesktop : public TesteEsquemaDemo {
-protected:
-    void SetUp() override
-    {
-        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
-        TesteEsquemaDemo::SetUp();
-        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("desmembramento"),
-                                                  QStringLiteral("s3nha-Dsm"));
-        Ndireito::LoginLocal(QStringLiteral("desmembramento"));
-        Selecao().SetCodigoEmpresa(1);
-    }
-    void TearDown() override
-    {
-        Nutilform::DestruirTodosDM();
-        Selecao().LimparEmpresa();
-        Ndireito::Logout();
-        TesteEsquemaDemo::TearDown();
-    }
-};
+class DesmembrarNoDesktop : public MovimentoNoDesktop {};
 
 std::string Cabecalho(TnGradeDataSet *m, const QModelIndex &i)
 {
     return m->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
-}
-
-// The rows a statement reads, as gtest prints them.
-std::string LinhasDesmembramento(const QString &sql, const QVariantList &valores = {})
-{
-    return Linhas(sql, valores).toStdString();
 }
 
 } // namespace
@@ -102,7 +73,7 @@ TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAdditio
         r.Esperar(pergunta, 0);
         form->Acao(QStringLiteral("actGravar"))->trigger();
     }
-    EXPECT_EQ(LinhasDesmembramento(bens), antes.toStdString());
+    EXPECT_EQ(Tabela(bens), antes.toStdString());
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
 
     // Enter on the last row's value adds a part, the cursor on its description.
@@ -124,17 +95,17 @@ TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAdditio
         r.EsperarContendo(QStringLiteral("Desmembramento realizado com sucesso!"), 0);
         form->Acao(QStringLiteral("actGravar"))->trigger();
     }
-    EXPECT_EQ(LinhasDesmembramento(bens), "0|15|17850|Cadeiras ergonômicas com apoio de braço\n"
+    EXPECT_EQ(Tabela(bens), "0|15|17850|Cadeiras ergonômicas com apoio de braço\n"
                                           "1|5|5950|Cadeiras da sala 2");
     const qint64 nova =
         Valor("select CODIGOBEM from PATBEM where NUMEROBEM = 8 and CODIGOEMPRESA = 1 and ADICAO = 1").toLongLong();
-    EXPECT_EQ(LinhasDesmembramento("select sum(QUANTIDADE), sum(VALOR) from PATBEMCONTACONTABIL where CODIGOBEM = :b",
+    EXPECT_EQ(Tabela("select sum(QUANTIDADE), sum(VALOR) from PATBEMCONTACONTABIL where CODIGOBEM = :b",
                                    {nova}),
               "5|5950");
-    EXPECT_EQ(LinhasDesmembramento("select count(*) from PATCFGBEM where CODIGOBEM = :b", {nova}),
-              LinhasDesmembramento("select count(*) from PATCFGBEM where CODIGOBEM = 10"));
+    EXPECT_EQ(Tabela("select count(*) from PATCFGBEM where CODIGOBEM = :b", {nova}),
+              Tabela("select count(*) from PATCFGBEM where CODIGOBEM = 10"));
     // The new addition has its share of the charges, and the two together what the asset had.
     EXPECT_GT(Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :b", {nova}).toInt(), 0);
-    EXPECT_EQ(LinhasDesmembramento(porLivro), encargos.toStdString());
+    EXPECT_EQ(Tabela(porLivro), encargos.toStdString());
     EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral(" *")));
 }
