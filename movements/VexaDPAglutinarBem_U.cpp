@@ -13,6 +13,7 @@
 #include "TnClientDataSet.h"
 #include "VexaContabilizacaoMovimento.h"
 #include "TnDMClientDataSet.h"
+#include "TnExpressao.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -126,10 +127,13 @@ void TVexaDPAglutinarBem::DataModuleCreate()
     ds->CreateDataSet();
     ds->SetLogChanges(false);
     ds->BeforePost = [this](TnClientDataSet *d) { cdsBemAglutinacaoBeforePost(d); };
+    ds->FieldByName(QStringLiteral("CodigoBem"))->OnChange = [this](TnField *f) { PreencherDescricao(f); };
     AddObjeto(QStringLiteral("cdsBemAglutinacao"), ds);
     cdsCLone = new TnClientDataSet();
     CaptionGrid = QStringLiteral("Seleção Bens");
     SetDBGridReadOnly(false);
+    // The sources are typed in, one row each.
+    nDBGrid.PermiteInserir = true;
     nDBGrid.CamposSomenteLeitura << QStringLiteral("Descricao");
     SetAutoSizeField(QStringLiteral("Descricao"));
     // The sources are chosen among the eligible assets of the new asset's branch.
@@ -242,6 +246,8 @@ void TVexaDPAglutinarBem::ValidarDado()
 void TVexaDPAglutinarBem::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // A row being typed goes with the others.
+    nClientDataSet->Cancel();
     if (!nClientDataSet->IsEmpty())
         nClientDataSet->EmptyDataSet();
     SetTemAlteracao(true);
@@ -275,8 +281,17 @@ void TVexaDPAglutinarBem::VerificaEstabelecimentoBem(TnClientDataSet *ds)
     const qint64 codigo = ds->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt();
     if (VexaAglutinacao::PrimeiraFonteComEncargos({codigo}, ValorAtual(&FParams.pDataAglutinacao)))
         throw EnErro(VexaAglutinacao::FonteComEncargos(codigo));
-    ds->FieldByName(QStringLiteral("Descricao"))
-        ->SetAsString(bens->FieldByName(QStringLiteral("DESCRISAO"))->AsString());
+}
+
+void TVexaDPAglutinarBem::PreencherDescricao(TnField *codigoBem)
+{
+    // The company's asset of the code typed, as the list's description rule reads it.
+    TnResolvedorMapa linha;
+    linha.Definir(QStringLiteral("CODIGOEMPRESA"), ValorAtual(&FParams.pCodigoEmpresa));
+    linha.Definir(QStringLiteral("CODIGOBEM"), codigoBem->Value());
+    const QVariant descricao =
+        TnExpressao(QStringLiteral("EXTERNO(\"PEGADESCRICAODOCODIGOBEM\", [CODIGOEMPRESA, CODIGOBEM])")).Avaliar(linha);
+    codigoBem->DataSet()->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao.toString());
 }
 
 void TVexaDPAglutinarBem::cdsBemAglutinacaoBeforePost(TnClientDataSet *ds)
@@ -367,8 +382,8 @@ void TVexaDPAglutinarBem::actGravarExecute(TnAction *sender)
 {
     TnDMPowerParamTab::actGravarExecute(sender);
     TnClientDataSet *ds = nClientDataSet;
-    if (ds->State() == dsEdit || ds->State() == dsInsert)
-        ds->Post();
+    // A row being typed counts; one added and left empty does not.
+    ds->CheckBrowseMode();
     ValidarInformacoesAglutinacao();
     FCodigoBemAglutinado = VexaAglutinacao::Aglutinar(Dados(), Fontes());
     AtualizarDataModules();

@@ -11,6 +11,7 @@
 
 class TnClientDataSet;
 class TnDMClientDataSet;
+class TnField;
 struct TDadosAglutinacao;
 
 class TVexaDPAglutinarBem : public TnDMPowerParamTab
@@ -56,6 +57,9 @@ public:
 private:
     void cdsBemAglutinacaoBeforePost(TnClientDataSet *ds);
     void VerificaEstabelecimentoBem(TnClientDataSet *ds);
+    // The row's description: the asset's of the code typed (empty for a code
+    // the company does not hold).
+    void PreencherDescricao(TnField *codigoBem);
     void ValidarInformacoesAglutinacao();
     std::vector<qint64> Fontes() const;
     TDadosAglutinacao Dados() const;

@@ -82,6 +82,9 @@ void TVexaDPDesmembrarBem::DataModuleCreate()
     nDBGrid.CamposSomenteLeitura << QStringLiteral("CodigoBem");
     nDBGrid.CamposTotal = {QStringLiteral("Valor")};
     nDBGrid.AoTeclar = [this](int tecla, Qt::KeyboardModifiers m) { return nDBGridKeyDown(tecla, m); };
+    // A part is a row added under the asset's; "Excluir Bem" takes one away.
+    nDBGrid.PermiteInserir = true;
+    nDBGrid.AcaoExcluir = QStringLiteral("miLimparValor");
     CloudDataReturn = 1;
     CloudDataSend = 2;
 
@@ -227,6 +230,7 @@ std::vector<TLinhaDesmembramento> TVexaDPDesmembrarBem::Linhas() const
 
 void TVexaDPDesmembrarBem::actGravarExecute(TnAction *sender)
 {
+    const bool pendente = TemAlteracao();
     TnDMPowerParamTab::actGravarExecute(sender);
     // Closing the dialog goes on.
     if (Ndialogs::nMessageDlgAviso(QStringLiteral("Tem certeza que deseja desmembrar o Bem? Lembre-se que o processo é "
@@ -234,10 +238,15 @@ void TVexaDPDesmembrarBem::actGravarExecute(TnAction *sender)
                                    TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 1)
         throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));
     TnClientDataSet *ds = nClientDataSet;
-    if (!Nmodos::EhCloud() && (!ds->Active() || ds->RecordCount() <= 1))
+    // A row added and left empty is no part; one typed and not left yet is.
+    if (ds->State() == dsInsert && !ds->Modified())
+        ds->Cancel();
+    if (!Nmodos::EhCloud() && (!ds->Active() || ds->RecordCount() + (ds->State() == dsInsert ? 1 : 0) <= 1)) {
+        // Nothing is stored: the edits still wait.
+        SetTemAlteracao(pendente);
         return;
-    if (ds->State() == dsEdit || ds->State() == dsInsert)
-        ds->Post();
+    }
+    ds->CheckBrowseMode();
     const std::vector<TLinhaDesmembramento> linhas = Linhas();
     double total = 0;
     for (const TLinhaDesmembramento &l : linhas)

@@ -68,7 +68,7 @@ void TnDMPowerParamGrid::SetActionGravar(const QString &caption)
         a = AddAction(new TnAction());
         a->Name = QStringLiteral("actGravar");
         a->SetControlaDireito(false);
-        a->OnExecute = [this](TnAction *s) { actGravarExecute(s); };
+        a->OnExecute = [this](TnAction *s) { MantendoMarcaSeFalhar([&] { actGravarExecute(s); }); };
     }
     a->Caption = caption;
 }
@@ -80,9 +80,22 @@ void TnDMPowerParamGrid::SetActionCancelar(const QString &caption)
         a = AddAction(new TnAction());
         a->Name = QStringLiteral("actCancelar");
         a->SetControlaDireito(false);
-        a->OnExecute = [this](TnAction *s) { actCancelarExecute(s); };
+        a->OnExecute = [this](TnAction *s) { MantendoMarcaSeFalhar([&] { actCancelarExecute(s); }); };
     }
     a->Caption = caption;
+}
+
+void TnDMPowerParamGrid::MantendoMarcaSeFalhar(const std::function<void()> &acao)
+{
+    // A save or a cancel that fails stored or undid nothing: the grid's edits
+    // still wait.
+    const bool antes = FTemAlteracao;
+    try {
+        acao();
+    } catch (...) {
+        FTemAlteracao = antes;
+        throw;
+    }
 }
 
 void TnDMPowerParamGrid::actGravarExecute(TnAction *)

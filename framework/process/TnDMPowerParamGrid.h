@@ -46,6 +46,13 @@ struct TnModeloGrid {
     bool ReadOnly = true;
     // Columns kept read-only while the grid is editable.
     QStringList CamposSomenteLeitura;
+    // The process lets the user add rows to the editable grid and remove them
+    // (the grid's options that allow insertion); the form offers Insert, Down
+    // on the last row, Delete and the pop-up entries for it.
+    bool PermiteInserir = false;
+    // The process's own form action that removes the current row (empty: the
+    // row is deleted from the dataset).
+    QString AcaoExcluir;
     bool Pesquisa = false;
     // Fields summed into a totals row under the rows (empty: no totals row).
     QStringList CamposTotal;
@@ -112,7 +119,8 @@ public:
     static TnExportadorGrid SetExportador(TnExportadorGrid exportador);
 
     // The form's save and cancel actions ("actGravar", "actCancelar"), which run
-    // actGravarExecute and actCancelarExecute; both clear the pending mark.
+    // actGravarExecute and actCancelarExecute; both clear the pending mark, which
+    // an error of either leaves as it was.
     void SetActionGravar(const QString &caption = QStringLiteral("Gravar"));
     void SetActionCancelar(const QString &caption = QStringLiteral("Cancelar"));
     virtual void actGravarExecute(TnAction *sender);
@@ -123,5 +131,6 @@ public:
     bool TemAlteracao() const { return FTemAlteracao; }
 
 private:
+    void MantendoMarcaSeFalhar(const std::function<void()> &acao);
     bool FTemAlteracao = false;
 };

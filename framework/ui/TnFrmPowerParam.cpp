@@ -11,6 +11,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMPowerParamTab.h"
 #include "TnDelegadoGrade.h"
+#include "TnEdicaoGrade.h"
 #include "TnGradeDataSet.h"
 #include "TnLigacoesGrade.h"
 #include "TnMsgTreeLista.h"
@@ -51,7 +52,7 @@ TnFrmPowerParam::EscolhaArquivo &Escolha()
 const char *const PropriedadeGrade = "vexaGrade";
 
 // Keys pressed in a grid go first to the grid's own handler (AoTeclar), the
-// dataset's cursor on the view's current row.
+// dataset's cursor on the view's current row; the rows it changed show at once.
 class TnTeclasGrade : public QObject {
 public:
     TnTeclasGrade(const TnModeloGrid *grid, TnGradeDataSet *modelo, QTableView *visao)
@@ -64,11 +65,18 @@ public:
             return false;
         const auto *tecla = static_cast<QKeyEvent *>(e);
         try {
+            // What is typed in the cell counts for the handler.
+            TnEdicaoGrade::ConfirmarEditor(FVisao);
             if (FVisao->currentIndex().isValid())
                 FModelo->IrParaLinha(FVisao->currentIndex().row());
-            return FGrid->AoTeclar(tecla->key(), tecla->modifiers());
+            const bool tratada = FGrid->AoTeclar(tecla->key(), tecla->modifiers());
+            // What the handler added, removed or moved shows at once.
+            if (tratada)
+                FModelo->AcompanharDataSet(FVisao);
+            return tratada;
         } catch (...) {
             Ndialogs::TratarExcecao(std::current_exception());
+            FModelo->AcompanharDataSet(FVisao);
             return true;
         }
     }
@@ -225,6 +233,10 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
         };
     v->setModel(m);
     m->SeguirColunaAtual(v);
+    // Rows added and removed where the process allows it; the grid's own
+    // handler sees the keys first.
+    auto *edicao = new TnEdicaoGrade(grid, m, v, [this](const QString &acao) { ExecutarAcaoForm(acao); });
+    v->installEventFilter(edicao);
     v->installEventFilter(new TnTeclasGrade(grid, m, v));
     // The cells' editors; a grid with link columns takes the one that adds their choosers.
     if (!TnLigacoesGrade::Instalar(v, m, grid))
@@ -239,15 +251,15 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     // A tab process's grid offers the process's own actions in its menu; any
     // other grid its own entries, on the row clicked.
     const bool acoes = qobject_cast<TnDMPowerParamTab *>(FDM) != nullptr;
-    if (acoes || !grid->Menu.isEmpty()) {
+    if (acoes || !grid->Menu.isEmpty() || grid->PermiteInserir) {
         v->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(v, &QWidget::customContextMenuRequested, this, [this, v, m, grid, acoes](const QPoint &pos) {
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v, m, grid, acoes, edicao](const QPoint &pos) {
             if (!acoes) {
                 const QModelIndex i = v->indexAt(pos);
                 if (i.isValid())
                     m->IrParaLinha(i.row());
             }
-            if (QMenu *menu = acoes ? MenuAcoes() : MenuGrade(*grid)) {
+            if (QMenu *menu = edicao->CompletarMenu(acoes ? MenuAcoes() : MenuGrade(*grid), this)) {
                 menu->setAttribute(Qt::WA_DeleteOnClose);
                 menu->popup(v->viewport()->mapToGlobal(pos));
             }
@@ -418,6 +430,7 @@ QAction *TnFrmPowerParam::CriarToolButton(const QString &caption, const QString 
         // What is typed in the editor still holding the focus counts.
         if (!FParametros->Salvar())
             return;
+        TnEdicaoGrade::ConfirmarEditores(this);
         try {
             if (handler)
                 handler();
@@ -485,8 +498,10 @@ void TnFrmPowerParam::Atualizar()
             garantir(&tab->Tab(i)->FDBGrid, tab->Tab(i)->Caption);
     }
     for (int i = 0; i < FModelos.size(); ++i) {
-        FModelos[i]->Recarregar();
         QTableView *v = FGrades[i];
+        auto *grid = static_cast<const TnModeloGrid *>(v->parentWidget()->property(PropriedadeGrade).value<void *>());
+        // In an editable grid the user's cursor stays on the dataset's row.
+        FModelos[i]->Recarregar(grid && !grid->ReadOnly ? v : nullptr);
         v->clearSpans();
         // A heading's or a detail's text runs across the empty cells after it.
         for (int r = 0; r < FModelos[i]->LinhasDados(); ++r) {
@@ -502,7 +517,6 @@ void TnFrmPowerParam::Atualizar()
             }
         }
         v->resizeColumnsToContents();
-        auto *grid = static_cast<const TnModeloGrid *>(v->parentWidget()->property(PropriedadeGrade).value<void *>());
         const int ajustada = grid ? int(FModelos[i]->Campos().indexOf(grid->AutoSizeField)) : -1;
         v->horizontalHeader()->setStretchLastSection(ajustada < 0);
         if (ajustada >= 0)
@@ -577,6 +591,7 @@ void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
 {
     if (!FParametros->Salvar())
         return;
+    TnEdicaoGrade::ConfirmarEditores(this);
     try {
         FDM->ExecutarAction(nome);
     } catch (...) {

@@ -57,48 +57,117 @@ QStringList TnGradeDataSet::LerLinha(TnClientDataSet *ds, const QList<TnField *>
     return textos;
 }
 
-void TnGradeDataSet::Recarregar()
+QStringList TnGradeDataSet::CamposDaGrade() const
 {
-    beginResetModel();
-    FCampos.clear();
-    FTextos.clear();
-    FMarcas.clear();
-    FEstilos.clear();
+    QStringList campos;
     TnClientDataSet *ds = DataSet();
     if (ds && FGrid && !FGrid->Colunas.isEmpty()) {
         for (const QString &c : FGrid->Colunas)
             if (TnField *f = ds->FindField(c))
-                FCampos << f->FieldName();
+                campos << f->FieldName();
     } else if (ds) {
         for (int i = 0; i < ds->FieldCount(); ++i)
             if (ds->Fields(i)->Visible)
-                FCampos << ds->Fields(i)->FieldName();
+                campos << ds->Fields(i)->FieldName();
     }
-    if (ds && ds->Active()) {
-        // A clone reads the rows without moving the process's cursor.
-        TnClientDataSet clone;
-        clone.CloneCursor(ds);
-        QList<TnField *> campos;
+    return campos;
+}
+
+TnGradeDataSet::TLinhas TnGradeDataSet::LerLinhas() const
+{
+    TLinhas l;
+    TnClientDataSet *ds = DataSet();
+    if (!ds || !ds->Active())
+        return l;
+    // A clone reads the rows without moving the process's cursor.
+    TnClientDataSet clone;
+    clone.CloneCursor(ds);
+    QList<TnField *> campos;
+    for (const QString &c : FCampos)
+        campos << clone.FieldByName(c);
+    l.Textos.reserve(size_t(ds->RecordCount()) + 1);
+    for (clone.First(); !clone.Eof(); clone.Next()) {
+        if (FiltroLinhas && !FiltroLinhas(&clone))
+            continue;
+        l.Marcas.push_back(clone.GetBookmark());
+        l.Textos.push_back(LerLinha(&clone, campos));
+        if (FGrid->EstiloLinha)
+            l.Estilos.push_back(quint8(FGrid->EstiloLinha(&clone)));
+    }
+    // The row being added is not stored yet: it stands last, as the user types it.
+    if (ds->State() == dsInsert) {
+        QList<TnField *> proprios;
         for (const QString &c : FCampos)
-            campos << clone.FieldByName(c);
-        FTextos.reserve(size_t(ds->RecordCount()));
-        for (clone.First(); !clone.Eof(); clone.Next()) {
-            if (FiltroLinhas && !FiltroLinhas(&clone))
-                continue;
-            FMarcas.push_back(clone.GetBookmark());
-            FTextos.push_back(LerLinha(&clone, campos));
-            if (FGrid->EstiloLinha)
-                FEstilos.push_back(quint8(FGrid->EstiloLinha(&clone)));
-        }
+            proprios << ds->FieldByName(c);
+        l.Marcas.push_back(0);
+        l.Textos.push_back(LerLinha(ds, proprios));
+        if (FGrid->EstiloLinha)
+            l.Estilos.push_back(quint8(elNormal));
+        l.Pendente = true;
     }
+    return l;
+}
+
+void TnGradeDataSet::Recarregar()
+{
+    beginResetModel();
+    FCampos = CamposDaGrade();
+    TLinhas l = LerLinhas();
+    FTextos = std::move(l.Textos);
+    FMarcas = std::move(l.Marcas);
+    FEstilos = std::move(l.Estilos);
+    FPendente = l.Pendente;
     CalcularTotais();
     endResetModel();
+}
+
+void TnGradeDataSet::Recarregar(QAbstractItemView *visao)
+{
+    const QModelIndex antes = visao ? visao->currentIndex() : QModelIndex();
+    Recarregar();
+    const int linha = LinhaAtual();
+    if (antes.isValid() && linha >= 0 && antes.column() < columnCount())
+        visao->setCurrentIndex(index(linha, antes.column()));
+}
+
+void TnGradeDataSet::Acompanhar()
+{
+    if (!FGrid || CamposDaGrade() != FCampos) {
+        Recarregar();
+        return;
+    }
+    TLinhas l = LerLinhas();
+    const int antes = LinhasDados();
+    const int depois = int(l.Textos.size());
+    // Rows come and go at the end; those that stay are told they changed.
+    const auto trocar = [&] {
+        FTextos = std::move(l.Textos);
+        FMarcas = std::move(l.Marcas);
+        FEstilos = std::move(l.Estilos);
+        FPendente = l.Pendente;
+    };
+    if (depois > antes) {
+        beginInsertRows(QModelIndex(), antes, depois - 1);
+        trocar();
+        endInsertRows();
+    } else if (depois < antes) {
+        beginRemoveRows(QModelIndex(), depois, antes - 1);
+        trocar();
+        endRemoveRows();
+    } else {
+        trocar();
+    }
+    if (depois > 0 && !FCampos.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(depois - 1, columnCount() - 1));
+    CalcularTotais();
+    Q_EMIT TotaisMudaram();
 }
 
 void TnGradeDataSet::Soltar()
 {
     beginResetModel();
     FGrid = nullptr;
+    FPendente = false;
     FCampos.clear();
     FTextos.clear();
     FMarcas.clear();
@@ -147,7 +216,13 @@ QString TnGradeDataSet::TextoTotal(int coluna) const
 bool TnGradeDataSet::IrParaLinha(int linha)
 {
     TnClientDataSet *ds = DataSet();
-    if (!ds || linha < 0 || linha >= LinhasDados() || !ds->BookmarkValid(FMarcas[size_t(linha)]))
+    if (!ds || linha < 0 || linha >= LinhasDados())
+        return false;
+    if (ds->State() == dsInsert)
+        // The row being added is the cursor's; leaving it is the view's to decide
+        // (it stores or drops the row first).
+        return linha == LinhaPendente();
+    if (!ds->BookmarkValid(FMarcas[size_t(linha)]))
         return false;
     ds->GotoBookmark(FMarcas[size_t(linha)]);
     return true;
@@ -156,10 +231,41 @@ bool TnGradeDataSet::IrParaLinha(int linha)
 int TnGradeDataSet::LinhaAtual() const
 {
     TnClientDataSet *ds = DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty())
+    if (!ds || !ds->Active())
+        return -1;
+    if (ds->State() == dsInsert)
+        return LinhaPendente();
+    if (ds->IsEmpty())
         return -1;
     const auto it = std::find(FMarcas.begin(), FMarcas.end(), ds->GetBookmark());
     return it == FMarcas.end() ? -1 : int(it - FMarcas.begin());
+}
+
+int TnGradeDataSet::LinhaPendente() const
+{
+    return FPendente ? LinhasDados() - 1 : -1;
+}
+
+qint64 TnGradeDataSet::Marca(int linha) const
+{
+    return linha >= 0 && linha < LinhasDados() ? FMarcas[size_t(linha)] : 0;
+}
+
+int TnGradeDataSet::LinhaDaMarca(qint64 marca) const
+{
+    const auto it = marca ? std::find(FMarcas.begin(), FMarcas.end(), marca) : FMarcas.end();
+    return it == FMarcas.end() ? -1 : int(it - FMarcas.begin());
+}
+
+bool TnGradeDataSet::DiferenteDoDataSet() const
+{
+    TnClientDataSet *ds = DataSet();
+    if (!ds || !ds->Active())
+        return LinhasDados() > 0;
+    if (FiltroLinhas)
+        return false;
+    return ds->RecordCount() + (ds->State() == dsInsert ? 1 : 0) != LinhasDados()
+           || FPendente != (ds->State() == dsInsert);
 }
 
 bool TnGradeDataSet::OrdenarPorColuna(int coluna)
@@ -263,6 +369,9 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
     const QString texto = valor.toString();
     if (texto == FTextos[size_t(i.row())].value(i.column()))
         return false;
+    // The row being added takes the value and waits to be stored until the
+    // user leaves it (or the process stores it).
+    const bool nova = i.row() == LinhaPendente();
     try {
         if (!IrParaLinha(i.row()))
             return false;
@@ -271,21 +380,27 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
             // An account column takes a classification or a code; the account
             // editor shows its own refusal.
             if (!conta->DefinirTexto(texto)) {
-                ds->Cancel();
+                if (ds->State() == dsEdit)
+                    ds->Cancel();
                 return false;
             }
         } else {
             f->SetText(texto);
         }
-        ds->Post();
+        if (!nova)
+            ds->Post();
     } catch (...) {
         if (ds->State() == dsEdit)
             ds->Cancel();
         Ndialogs::TratarExcecao(std::current_exception());
+        // The dataset's events may have removed or added rows on the way.
+        if (DiferenteDoDataSet())
+            Acompanhar();
         return false;
     }
-    // A sorted dataset may have moved the row: everything is read again.
-    if (!ds->IndexFieldNames().isEmpty()) {
+    // A sorted dataset may have moved the row, the dataset's events may have
+    // added or removed rows: everything is read again.
+    if (!nova && !ds->IndexFieldNames().isEmpty()) {
         Recarregar();
         if (AoEditar)
             AoEditar();
@@ -296,10 +411,12 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
     for (const QString &c : FCampos)
         campos << ds->FieldByName(c);
     FTextos[size_t(i.row())] = LerLinha(ds, campos);
-    if (FGrid->EstiloLinha && size_t(i.row()) < FEstilos.size())
+    if (FGrid->EstiloLinha && !nova && size_t(i.row()) < FEstilos.size())
         FEstilos[size_t(i.row())] = quint8(FGrid->EstiloLinha(ds));
     Q_EMIT dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
-    if (FTemTotais) {
+    if (DiferenteDoDataSet()) {
+        Acompanhar();
+    } else if (FTemTotais) {
         CalcularTotais();
         Q_EMIT TotaisMudaram();
     }
@@ -379,9 +496,9 @@ void TnGradeDataSet::SeguirColunaAtual(QAbstractItemView *visao)
             [this, seguir](const QModelIndex &i, const QModelIndex &anterior) {
                 if (!FGrid || !i.isValid())
                     return;
-                if (!anterior.isValid()) {
+                if (!anterior.isValid() && ColunaAtual() >= 0) {
                     // The view's first cell (after a reload, a row chosen by the
-                    // program) stands on the grid's column.
+                    // program) stands on the grid's column, when it has one.
                     seguir();
                 } else if (i.column() < FCampos.size() && i.column() != ColunaAtual()) {
                     // Moving from cell to cell chooses the column.
@@ -389,4 +506,31 @@ void TnGradeDataSet::SeguirColunaAtual(QAbstractItemView *visao)
                 }
             });
     seguir();
+}
+
+int TnGradeDataSet::PrimeiraColunaEditavel() const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (Editavel(c))
+            return c;
+    return 0;
+}
+
+void TnGradeDataSet::AcompanharDataSet(QAbstractItemView *visao)
+{
+    const bool pendenteAntes = FPendente;
+    const int linhasAntes = LinhasDados();
+    Acompanhar();
+    const int linha = LinhaAtual();
+    if (!visao || linha < 0 || columnCount() == 0)
+        return;
+    // A row just added starts at its first cell the user types in; otherwise
+    // the cell stays on the grid's column (or the view's).
+    int coluna = visao->currentIndex().isValid() ? visao->currentIndex().column() : 0;
+    if (FPendente && (!pendenteAntes || LinhasDados() > linhasAntes))
+        coluna = PrimeiraColunaEditavel();
+    else if (ColunaAtual() >= 0)
+        coluna = ColunaAtual();
+    if (visao->currentIndex() != index(linha, coluna))
+        visao->setCurrentIndex(index(linha, coluna));
 }

@@ -6,7 +6,8 @@
 // the font and colours of the style the grid's rule gives them. An editable grid writes a typed text into its row (edit, text,
 // post); a refused value is shown and the row left as it was. A column bound to
 // a ledger-account editor (TnControleContaCtb) takes a classification or a code. Recarregar reads
-// the dataset again (after a run, a load or a cancel).
+// the dataset again (after a run, a load or a cancel). The row the dataset is
+// inserting shows last and takes typed values without being stored.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -30,6 +31,17 @@ public:
     QStringList CamposTotal() const;
 
     void Recarregar();
+    // The same for a view that stands on a cell: it stays on the dataset's
+    // current row, in its column (a keyboard user keeps the cursor after an action).
+    void Recarregar(QAbstractItemView *visao);
+    // Reads the dataset again keeping the view's cells: rows added or removed
+    // come and go at the end, the others are told they changed.
+    void Acompanhar();
+    // The same, then the view's current cell on the dataset's current row: a
+    // row just added on its first editable column, any other on the grid's
+    // current column. After a key handler, an action or an event changed the
+    // rows.
+    void AcompanharDataSet(QAbstractItemView *visao);
     // Forgets the grid (its process is gone) and shows nothing.
     void Soltar();
     bool Solto() const { return !FGrid; }
@@ -45,9 +57,20 @@ public:
     // Numbers right, the rest left.
     Qt::Alignment Alinhamento(int coluna) const;
     // Moves the dataset's cursor to the row shown at that index (a data row).
+    // While a row is being added the cursor stays on it: only its own index
+    // is true.
     bool IrParaLinha(int linha);
     // The row shown of the dataset's current row; -1 when it is not shown.
     int LinhaAtual() const;
+    // The row being added (the dataset inserting, not yet stored), shown last;
+    // -1 when none.
+    int LinhaPendente() const;
+    // The dataset's bookmark of a row shown (0: the row being added, or none),
+    // and the row shown of a bookmark (-1: none).
+    qint64 Marca(int linha) const;
+    int LinhaDaMarca(qint64 marca) const;
+    // The first column the user may type in (0 when none).
+    int PrimeiraColunaEditavel() const;
     // Sorts by the column's field when the grid allows sorting by its titles.
     bool OrdenarPorColuna(int coluna);
     // The column of the grid's current column field (-1: none shown).
@@ -78,9 +101,19 @@ Q_SIGNALS:
     void TotaisMudaram();
 
 private:
+    struct TLinhas {
+        std::vector<QStringList> Textos;
+        std::vector<qint64> Marcas;
+        std::vector<quint8> Estilos;
+        bool Pendente = false;
+    };
     TnField *Campo(int coluna) const;
     bool Editavel(int coluna) const;
     QStringList LerLinha(TnClientDataSet *ds, const QList<TnField *> &campos) const;
+    QStringList CamposDaGrade() const;
+    TLinhas LerLinhas() const;
+    // The rows shown no longer match the dataset's (count, row being added).
+    bool DiferenteDoDataSet() const;
     void CalcularTotais();
 
     const TnModeloGrid *FGrid;
@@ -89,6 +122,7 @@ private:
     std::vector<QStringList> FTextos;
     std::vector<qint64> FMarcas;
     std::vector<quint8> FEstilos;
+    bool FPendente = false;
     QStringList FTotais;
     bool FTemTotais = false;
 };

@@ -118,6 +118,9 @@ void TVexaDPAglutinarPatObjCtb::DataModuleCreate()
     ds->FieldByName(QStringLiteral("CodigoPatrimonioObjCtb"))->OnChange = [this](TnField *) { AoEntrarValor(); };
     CaptionGrid = QStringLiteral("Aglutinar Item");
     SetDBGridReadOnly(false);
+    // Items are typed in, one row each; "Deletar" takes one away.
+    nDBGrid.PermiteInserir = true;
+    nDBGrid.AcaoExcluir = QStringLiteral("actDeletarObjeto");
     SetDBGridOrdenar(false);
     SetPesquisa(true);
     SetActionGravar();

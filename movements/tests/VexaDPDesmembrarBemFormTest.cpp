@@ -1,0 +1,111 @@
+// The asset split on its form, as a user drives it: the chairs' row edited, a
+// save with that row alone storing nothing and keeping the unsaved mark, then
+// Enter on the last row's value adding a part that is typed in, and Gravar
+// storing the new addition with its share of the allocation, configurations
+// and charges.
+
+#include "DigitarGrade.h"
+#include "Nutilform.h"
+#include "Nutilformprocesso.h"
+#include "TVexaServicos.h"
+#include "TnDMPowerParamGrid.h"
+#include "TnFrmPowerParam.h"
+#include "TnGradeDataSet.h"
+#include "TnPowerParam.h"
+#include "VexaMovimentoNoDesktop.h"
+#include "VexaTestRespostas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+class DesmembrarNoDesktop : public MovimentoNoDesktop {};
+
+std::string Cabecalho(TnGradeDataSet *m, const QModelIndex &i)
+{
+    return m->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+}
+
+} // namespace
+
+TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAddition)
+{
+    const QString pergunta = QStringLiteral("Tem certeza que deseja desmembrar o Bem? Lembre-se que o processo é "
+                                            "irreversivel sem um Backup da base.");
+    const QString bens = QStringLiteral("select ADICAO, QUANTIDADE, VALOR, DESCRISAO from PATBEM where NUMEROBEM = 8 "
+                                        "and CODIGOEMPRESA = 1 order by ADICAO");
+    const QString antes = Linhas(bens);
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{10}, QDate());
+    const QString porLivro = QStringLiteral(
+        "select TIPODEPRECIACAO, TIPOCONFIGURACAO, TIPOENCARGO, sum(VALOR) from PATENCCONTACONTABIL where CODIGOBEM in "
+        "(select CODIGOBEM from PATBEM where NUMEROBEM = 8 and CODIGOEMPRESA = 1) group by TIPODEPRECIACAO, "
+        "TIPOCONFIGURACAO, TIPOENCARGO order by 1, 2, 3");
+    const QString encargos = Linhas(porLivro);
+    auto *dm = qobject_cast<TnDMPowerParamGrid *>(Nutilform::CriarDM(QStringLiteral("TVexaDPDesmembrarBem")));
+    ASSERT_NE(dm, nullptr);
+    std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+    form->show();
+    dm->npqPowerParam->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    dm->npqPowerParam->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("10"));
+    ASSERT_TRUE(form->Executar());
+    QTableView *v = form->Grades().value(0);
+    ASSERT_NE(v, nullptr);
+    TnGradeDataSet *m = form->ModeloGrade(0);
+    ASSERT_EQ(m->rowCount(), 1);
+    v->setFocus();
+    const int quantidade = int(m->Campos().indexOf(QStringLiteral("Quantidade")));
+    v->setCurrentIndex(m->index(0, quantidade));
+
+    // Enter moves on to the value.
+    DigitarNaGrade(v, QStringLiteral("15"));
+    EXPECT_EQ(Cabecalho(m, v->currentIndex()), "Valor");
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
+    // With the asset's row alone nothing is stored, and the edit still waits.
+    {
+        Respostas r;
+        r.Esperar(pergunta, 0);
+        form->Acao(QStringLiteral("actGravar"))->trigger();
+    }
+    EXPECT_EQ(Tabela(bens), antes.toStdString());
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
+
+    // Enter on the last row's value adds a part, the cursor on its description.
+    DigitarNaGrade(v, QStringLiteral("17850"));
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(v->currentIndex().row(), 1);
+    EXPECT_EQ(Cabecalho(m, v->currentIndex()), "Descrição");
+    DigitarNaGrade(v, QStringLiteral("Cadeiras da sala 2"));
+    DigitarNaGrade(v, QStringLiteral("5"));
+    DigitarNaGrade(v, QStringLiteral("5950"));
+    // That Enter added one more, left empty: it is not a part.
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->index(1, quantidade).data().toString() + QLatin1Char('|')
+                  + m->index(1, quantidade + 1).data().toString(),
+              QStringLiteral("5|5.950,00"));
+    {
+        Respostas r;
+        r.Esperar(pergunta, 0);
+        r.EsperarContendo(QStringLiteral("Desmembramento realizado com sucesso!"), 0);
+        form->Acao(QStringLiteral("actGravar"))->trigger();
+    }
+    EXPECT_EQ(Tabela(bens), "0|15|17850|Cadeiras ergonômicas com apoio de braço\n"
+                                          "1|5|5950|Cadeiras da sala 2");
+    const qint64 nova =
+        Valor("select CODIGOBEM from PATBEM where NUMEROBEM = 8 and CODIGOEMPRESA = 1 and ADICAO = 1").toLongLong();
+    EXPECT_EQ(Tabela("select sum(QUANTIDADE), sum(VALOR) from PATBEMCONTACONTABIL where CODIGOBEM = :b",
+                                   {nova}),
+              "5|5950");
+    EXPECT_EQ(Tabela("select count(*) from PATCFGBEM where CODIGOBEM = :b", {nova}),
+              Tabela("select count(*) from PATCFGBEM where CODIGOBEM = 10"));
+    // The new addition has its share of the charges, and the two together what the asset had.
+    EXPECT_GT(Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :b", {nova}).toInt(), 0);
+    EXPECT_EQ(Tabela(porLivro), encargos.toStdString());
+    EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral(" *")));
+}
