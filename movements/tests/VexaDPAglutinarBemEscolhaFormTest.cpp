@@ -3,9 +3,6 @@
 // shows in the cell with its description at once, and a code that is no
 // eligible asset, typed in the cell or in the chooser, is refused.
 
-#include "Ndireito.h"
-#include "NesquemaAdministrador.h"
-#include "Npacotes.h"
 #include "Nutilform.h"
 #include "Nutilformprocesso.h"
 #include "Nutilformqt.h"
@@ -16,7 +13,7 @@
 #include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
 #include "TnResponderQt.h"
-#include "VexaTestEsquema.h"
+#include "VexaMovimentoNoDesktop.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,14 +27,11 @@ using namespace VexaTest;
 
 namespace {
 
-class FontesNoDesktop : public TesteEsquemaDemo {
+class FontesNoDesktop : public MovimentoNoDesktop {
 protected:
     void SetUp() override
     {
-        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
-        TesteEsquemaDemo::SetUp();
-        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("fontes"), QStringLiteral("s3nha-Fnt"));
-        Ndireito::LoginLocal(QStringLiteral("fontes"));
+        MovimentoNoDesktop::SetUp();
         Nutilformqt::InstalarFormsModais();
         Instalado = std::make_unique<TnResponderInstalado>(&Responder);
         // A new asset of branch 1, the panel filled and run; the list holds the
@@ -70,9 +64,7 @@ protected:
             Dm->SetTemAlteracao(false);
         Form.reset();
         Instalado.reset();
-        Nutilform::DestruirTodosDM();
-        Ndireito::Logout();
-        TesteEsquemaDemo::TearDown();
+        MovimentoNoDesktop::TearDown();
     }
     // The list as the grid shows it: code and description of each row.
     QString Lista() const
