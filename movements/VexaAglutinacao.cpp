@@ -10,6 +10,7 @@
 #include "TLeitorSQL.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "TVexaDMControleApuracao.h"
 #include "TVexaRepositorioConfiguracao.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
@@ -118,11 +119,71 @@ void VerificarFontes(const TDadosAglutinacao &d, const std::vector<qint64> &font
     for (qint64 fonte : fontes) {
         const auto f = doEstab.find(fonte);
         if (f == doEstab.end())
-            throw EnErro(QStringLiteral("Bem selecionado não pertence a empresa!"));
+            throw EnErro(VexaAglutinacao::FonteIndisponivel(fonte));
         if (!f->second)
             throw EnErro(QStringLiteral("O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor "
                                         "verificar!"));
     }
+}
+
+void VerificarChapeira(const TDadosAglutinacao &d)
+{
+    const QString chapeira = d.NumeroChapeira.trimmed();
+    if (!chapeira.isEmpty() &&
+        !Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = :EMPRESA and "
+                                              "NUMEROCHAPEIRA = :CHAPEIRA"),
+                               QVariantList{d.CodigoEmpresa, chapeira})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Já existe um bem cadastrado com o número de chapeira informado!"));
+}
+
+// The posted periods of the new asset's branch and of the sources' allocations
+// the merge ends.
+TVerificacaoGravacao PeriodosAglutinacao(const TDadosAglutinacao &d, const std::vector<qint64> &fontes)
+{
+    return {.Data = d.Data,
+            .Alocacoes = {.Bens = fontes, .Estabs = {d.CodigoEstab}},
+            .MensagemContabilizado = VexaAglutinacao::PeriodoContabilizadoAglutinacao()};
+}
+
+// The merged asset was written off, moved or merged again: every movement of
+// it follows the merge that gave it, on its day or later.
+bool MovimentadoAposAglutinacao(qint64 bem)
+{
+    return !Nutildb::ConsultarSQL(
+                QStringLiteral("select 1 from PATBEMCONTACONTABIL A where A.CODIGOBEM = :B and (exists (select 1 "
+                               "from PATBAIXABEMCONTACONTABIL X where X.CODIGOBEMCONTACONTABIL = "
+                               "A.CODIGOBEMCONTACONTABIL) or exists (select 1 from PATTRANSFBEMCONTACONTABIL T "
+                               "where T.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL)) "
+                               "union all select 1 from PATAGLUTINACAO G where G.CODIGOBEM = :B"),
+                QVariantMap{{QStringLiteral("B"), bem}})
+                .Linhas.isEmpty();
+}
+
+// The cancellation's refusals but the posted periods; the merge's date.
+QDate VerificarAglutinado(int empresa, qint64 bem)
+{
+    const TResultadoSQL situacao =
+        Nutildb::ConsultarSQL(QStringLiteral("select SITUACAO from PATBEM where CODIGOBEM = :BEM"), QVariantList{bem});
+    switch (situacao.Linhas.isEmpty() ? 0 : situacao.Linhas[0][0].toInt()) {
+    case 1:
+        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi perdido totalmente!"));
+    case 2:
+        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi vendido totalmente!"));
+    case 3:
+        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi aglutinado a outro Bem!"));
+    default:
+        break;
+    }
+    const QDate data = VexaAglutinacao::DataAglutinacao(bem);
+    if (!data.isValid())
+        throw EnErro(VexaAglutinacao::AglutinacaoNaoEncontrada());
+    if (MovimentadoAposAglutinacao(bem))
+        throw EnErro(VexaAglutinacao::MovimentoAposAglutinacao());
+    if (ControleApuracao().TemAlgumaApuracao(empresa, Nutil::StartOfTheMonth(data), Nutil::EndOfTheMonth(data)))
+        throw EnErro(
+            QStringLiteral("Não é possível cancelar a aglutinação pois existem períodos apurados após a mesma!"));
+    return data;
 }
 
 const QString FONTES_DO_BEM =
@@ -148,6 +209,58 @@ QString PeriodoContabilizadoCancelamento()
 QString AglutinacaoNaoEncontrada()
 {
     return QStringLiteral("Aglutinação não encontrada para o Bem informado!");
+}
+
+QString MovimentoAposAglutinacao()
+{
+    return QStringLiteral("Não é possível cancelar a aglutinação pois o Bem possui movimentação após a mesma!");
+}
+
+QString FonteIndisponivel(qint64 fonte)
+{
+    return QStringLiteral("Não é possível realizar a aglutinação pois o bem não está mais disponível para "
+                          "aglutinação!\n") +
+           TVexaServicos::IdentificacaoBem(fonte);
+}
+
+void VerificarAglutinacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda,
+                          const TDadosAglutinacao &dados, const std::vector<qint64> &fontes)
+{
+    VerificarChapeira(dados);
+    guarda.Verificar(PeriodosAglutinacao(dados, fontes));
+    VerificarFontes(dados, fontes);
+}
+
+void VerificarAglutinacaoPreviamente(const TDadosAglutinacao &dados)
+{
+    VerificarChapeira(dados);
+    VexaContabilizacaoMovimento::Verificar(dados.CodigoEmpresa, PeriodosAglutinacao(dados, {}));
+}
+
+void VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, int codigoEmpresa,
+                           qint64 bemAglutinado)
+{
+    const QDate data = VerificarAglutinado(codigoEmpresa, bemAglutinado);
+    // The merged asset goes, the sources' allocations take their charges back.
+    std::vector<qint64> bens = Fontes(bemAglutinado);
+    bens.push_back(bemAglutinado);
+    guarda.Verificar(
+        {.Data = data, .Alocacoes = {.Bens = bens}, .MensagemContabilizado = PeriodoContabilizadoCancelamento()});
+}
+
+void VerificarCancelamentoPreviamente(int codigoEmpresa, qint64 bemAglutinado)
+{
+    VerificarAglutinado(codigoEmpresa, bemAglutinado);
+}
+
+QDate DataAglutinacao(qint64 bemAglutinado)
+{
+    return Nutildb::ConsultarSQL(QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO "
+                                                "where CODIGOBEMAGLUTINADO = :B"),
+                                 QVariantList{bemAglutinado})
+        .Linhas.value(0)
+        .value(0)
+        .toDate();
 }
 
 QString FonteComEncargos(qint64 fonte)
@@ -219,15 +332,11 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
     // The company's charges, its numbering (the new asset's number), then the
-    // sources; the posted periods (of the new asset's branch and of the sources'
-    // allocations it ends) are read under the charge lock.
-    VexaContabilizacaoMovimento::TGravacaoGuardada(dados.CodigoEmpresa)
-        .Verificar({.Data = dados.Data,
-                    .Alocacoes = {.Bens = fontes, .Estabs = {dados.CodigoEstab}},
-                    .MensagemContabilizado = PeriodoContabilizadoAglutinacao()});
+    // sources; what the merge checks is read under the locks.
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(dados.CodigoEmpresa);
     NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
     NbloqueioBem::BloquearBens(conexao, fontes);
-    VerificarFontes(dados, fontes);
+    VerificarAglutinacao(guarda, dados, fontes);
     const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes, dados.Data));
 
     InsertPatAglutinacao aglutinacao;
@@ -295,8 +404,8 @@ void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)>
 {
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
-    // The company's charges first, then the assets; the sources, the date and
-    // the posted periods are read under the locks.
+    // The company's charges first, then the assets; the sources and what the
+    // cancellation checks are read under the locks.
     const QVariantList empresa =
         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"),
                               QVariantList{bemAglutinado})
@@ -309,18 +418,8 @@ void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)>
     bloqueio.push_back(bemAglutinado);
     std::sort(bloqueio.begin(), bloqueio.end());
     NbloqueioBem::BloquearBens(conexao, bloqueio);
-    const QDate dataAglutinacao =
-        Nutildb::ConsultarSQL(QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO "
-                                             "where CODIGOBEMAGLUTINADO = :B"),
-                              QVariantList{bemAglutinado})
-            .Linhas.value(0)
-            .value(0)
-            .toDate();
-    if (!dataAglutinacao.isValid())
-        throw EnErro(AglutinacaoNaoEncontrada());
-    // The merged asset goes, the sources' allocations take their charges back.
-    guarda.Verificar(
-        {.Data = dataAglutinacao, .Alocacoes = {.Bens = bloqueio}, .MensagemContabilizado = PeriodoContabilizadoCancelamento()});
+    VerificarCancelamento(guarda, empresa.at(0).toInt(), bemAglutinado);
+    const QDate dataAglutinacao = DataAglutinacao(bemAglutinado);
 
     std::vector<qint64> regerarCreditos;
     std::vector<qint64> semRegistro;

@@ -11,7 +11,6 @@
 #include "TnAcaoMenu.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
-#include "VexaContabilizacaoMovimento.h"
 #include "TnDMClientDataSet.h"
 #include "TnExpressao.h"
 #include "TnField.h"
@@ -221,18 +220,9 @@ void TVexaDPAglutinarBem::ValidarDado()
     AtualizarParametrosEmpresa();
     TnDMPowerParamTab::ValidarDado();
     const int empresa = int(FParams.pCodigoEmpresa);
-    const QString chapeira = FParams.pNumeroChapeira.trimmed();
-    if (!chapeira.isEmpty() &&
-        !Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = :EMPRESA and "
-                                              "NUMEROCHAPEIRA = :CHAPEIRA"),
-                               QVariantList{empresa, chapeira})
-             .Linhas.isEmpty())
-        throw EnErro(QStringLiteral("Já existe um bem cadastrado com o número de chapeira informado!"));
-    // The new asset's branch; the merge checks its sources' too.
-    VexaContabilizacaoMovimento::Verificar(empresa,
-                                           {.Data = FParams.pDataAglutinacao,
-                                            .Alocacoes = {.Estabs = {int(FParams.pCodigoEstab)}},
-                                            .MensagemContabilizado = VexaAglutinacao::PeriodoContabilizadoAglutinacao()});
+    // The plate and the new asset's branch; the merge reads them again, and its
+    // sources', under its locks.
+    VexaAglutinacao::VerificarAglutinacaoPreviamente(Dados());
     if (FParams.pContaContabil != 0) {
         const TResultadoSQL conta = Nutildb::ConsultarSQL(
             QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),

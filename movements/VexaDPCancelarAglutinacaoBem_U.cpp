@@ -4,10 +4,8 @@
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
-#include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
-#include "TVexaDMControleApuracao.h"
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
 #include "VexaContabilizacaoMovimento.h"
@@ -77,34 +75,14 @@ void TVexaDPCancelarAglutinacaoBem::ValidarDado()
     TnDMPowerParam::ValidarDado();
     const qint64 bem = GetCodigobem();
     TVexaServicos::VerificaSeBemPertenceEmpresa(bem, GetCodigoEmpresa());
-    const TResultadoSQL situacao =
-        Nutildb::ConsultarSQL(QStringLiteral("select SITUACAO from PATBEM where CODIGOBEM = :BEM"), QVariantList{bem});
-    switch (situacao.Linhas.isEmpty() ? 0 : situacao.Linhas[0][0].toInt()) {
-    case 1:
-        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi perdido totalmente!"));
-    case 2:
-        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi vendido totalmente!"));
-    case 3:
-        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi aglutinado a outro Bem!"));
-    default:
-        break;
-    }
-    const TResultadoSQL data = Nutildb::ConsultarSQL(
-        QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :BEM"),
-        QVariantList{bem});
-    FDataAglutinacao = data.Linhas.isEmpty() ? QDate() : data.Linhas[0][0].toDate();
-    if (!FDataAglutinacao.isValid())
-        throw EnErro(VexaAglutinacao::AglutinacaoNaoEncontrada());
-    if (ControleApuracao().TemAlgumaApuracao(GetCodigoEmpresa(), Nutil::StartOfTheMonth(FDataAglutinacao),
-                                             Nutil::EndOfTheMonth(FDataAglutinacao)))
-        throw EnErro(
-            QStringLiteral("Não é possível cancelar a aglutinação pois existem períodos apurados após a mesma!"));
+    VexaAglutinacao::VerificarCancelamentoPreviamente(GetCodigoEmpresa(), bem);
     // Closing the dialog counts as "Não"; under the job executor it is a notice.
     if (Ndialogs::nMessageDlgAviso(QStringLiteral("Tem certeza que deseja cancelar a Aglutinação do bem?"),
                                    TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Cancelado pelo Usuário!"));
         Abort();
     }
+    FDataAglutinacao = VexaAglutinacao::DataAglutinacao(bem);
     std::vector<qint64> bens = VexaAglutinacao::Fontes(bem);
     bens.push_back(bem);
     VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(),

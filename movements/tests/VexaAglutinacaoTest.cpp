@@ -28,7 +28,9 @@
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace VexaTest;
 using namespace VexaRegrasAglutinacao;
@@ -52,7 +54,7 @@ TnDMPowerParam &PPAglutinacao(const TnDMPtr &dm)
 
 // The merge's source list, its panel run: a new asset on 15/03/2026 in branch
 // 1, account 202, cost centre 11, location 3.
-TnDMPtr ListaDeOrigens(const QString &tipoDaconCredito)
+TnDMPtr ListaDeOrigens(const QString &tipoDaconCredito, const QString &chapeira = QString())
 {
     TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
                                      {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
@@ -62,6 +64,7 @@ TnDMPtr ListaDeOrigens(const QString &tipoDaconCredito)
                                       {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
                                       {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
                                       {QStringLiteral("pTipoDaconCredito"), tipoDaconCredito},
+                                      {QStringLiteral("pNumeroChapeira"), chapeira},
                                       {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
                                       {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
     Nprocesso::ExecutarProcesso(PPAglutinacao(dm));
@@ -123,7 +126,8 @@ protected:
         return d;
     }
 
-    // Every row the merge and its cancellation may touch, but the charges' keys.
+    // Every row the merge and its cancellation may touch, but the charges' keys,
+    // and the movements.
     static QString Estado()
     {
         QStringList partes;
@@ -137,9 +141,25 @@ protected:
               "DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO from PATENCCONTACONTABIL "
               "order by CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO, CODIGOESTAB, VALOR",
               "select * from PATBEMDOCUMENTOFISCAL order by CODIGOBEM, CODIGODOCUMENTOFISCAL",
-              "select * from PATAGLUTINACAO order by CODIGOAGLUTINACAO"})
+              "select * from PATAGLUTINACAO order by CODIGOAGLUTINACAO",
+              "select * from PATBAIXABEMCONTACONTABIL order by CODIGOBAIXABEMCONTACONTABIL",
+              "select * from PATTRANSFBEMCONTACONTABIL order by 1",
+              "select * from PATCONTROLEOPERACAO order by CODIGOCONTROLEOPERACAO"})
             partes << Linhas(QString::fromLatin1(sql));
         return partes.join(QStringLiteral("\n--\n"));
+    }
+
+    // The process by name, run to its end as the job executor runs it, in a
+    // session of its own on another thread.
+    Nprocesso::TExecucaoPorNome EmOutraSessao(const char *classe, const TParametros &parametros) const
+    {
+        Nprocesso::TExecucaoPorNome r;
+        std::thread([&] {
+            auto conexao = NovaConexao();
+            conexao->TornarAtualNestaThread();
+            r = ExecutarPorNome(QLatin1String(classe), parametros);
+        }).join();
+        return r;
     }
 
     // Sources with rules of types 1, 2 and 9 and a document, their charges and
@@ -281,7 +301,7 @@ TEST_F(Aglutinacao, SemRegistroVoltaAoFimNormalDaPrimeiraRegra)
     EXPECT_EQ(Linhas("select SITUACAO, DATASITUACAO from PATBEM where CODIGOBEM = 321"), "0|null");
 }
 
-TEST_F(Aglutinacao, CancelamentoRecusaVendidoAglutinadoENaoAglutinadoEAvisaNoExecutor)
+TEST_F(Aglutinacao, CancelamentoRecusaVendidoMovimentadoAglutinadoENaoAglutinadoEAvisaNoExecutor)
 {
     Nmodos::TnGuardaModos guarda;
     Nmodos::DefinirModo(QStringLiteral("jobs"));
@@ -306,9 +326,74 @@ TEST_F(Aglutinacao, CancelamentoRecusaVendidoAglutinadoENaoAglutinadoEAvisaNoExe
         EXPECT_EQ(cancelar(novo), QString::fromUtf8(mensagem));
     }
     Sql("update PATBEM set SITUACAO = 0 where CODIGOBEM = :B", {novo});
+    // Moved to branch 2 on the merge's own day: the cancellation would delete
+    // the transfer with the merged asset. Refused, nothing changed; once the
+    // transfer is cancelled, the merge is.
+    const auto transferencia = ExecutarPorNome(
+        QStringLiteral("TVexaDPTransferirPatBem"),
+        {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pCodigoBem"), QString::number(novo)},
+         {QStringLiteral("pDataTransferencia"), QStringLiteral("15/03/2026")},
+         {QStringLiteral("pCodigoEstab"), QStringLiteral("2")}, {QStringLiteral("pContaCTB"), QStringLiteral("205")},
+         {QStringLiteral("pCodigoCentroCusto"), QStringLiteral("32")},
+         {QStringLiteral("pCodigoLocalFisico"), QStringLiteral("16")}});
+    ASSERT_EQ(transferencia.Status, 0) << transferencia.Mensagens.toStdString();
+    const QString transferido = Estado();
+    EXPECT_EQ(cancelar(novo), "Não é possível cancelar a aglutinação pois o Bem possui movimentação após a mesma!");
+    EXPECT_EQ(Estado().toStdString(), transferido.toStdString());
+    const auto cancelamento = ExecutarPorNome(
+        QStringLiteral("TVexaDPCancelarTransferenciaPatBem"),
+        {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pCodigoBem"), QString::number(novo)},
+         {QStringLiteral("pCodigoControleBaixa"),
+          Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString()}});
+    ASSERT_EQ(cancelamento.Status, 0) << cancelamento.Mensagens.toStdString();
     EXPECT_EQ(cancelar(novo), "");
     EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOBEM = :B", {novo}).toInt(), 0);
     EXPECT_EQ(Linhas("select SITUACAO from PATBEM where CODIGOBEM in (321, 322)"), "0\n0");
+}
+
+// What another session commits after the panel and the list were checked is
+// read again under the merge's locks: the plate another asset took, a source
+// sold (named as no longer available). The merge writes nothing.
+TEST_F(Aglutinacao, GravadoPorOutraSessaoDepoisDaListaRecusaAAglutinacao)
+{
+    Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
+    const struct {
+        const char *Chapeira;
+        std::function<void()> OutraSessao;
+        QString Mensagem;
+    } casos[] = {
+        {"AGL-1",
+         [this] {
+             NovaConexao()->Executar(QStringLiteral("update PATBEM set NUMEROCHAPEIRA = 'AGL-1' where CODIGOBEM = 20"));
+         },
+         "Já existe um bem cadastrado com o número de chapeira informado!"},
+        {"",
+         [this] {
+             const auto venda = EmOutraSessao("TVexaDPBaixarPatBem",
+                                              {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                               {QStringLiteral("pCodigoBem"), QStringLiteral("322")},
+                                               {QStringLiteral("pTipoBaixa"), QStringLiteral("3")},
+                                               {QStringLiteral("pDataBaixa"), QStringLiteral("10/03/2026")},
+                                               {QStringLiteral("pBaixa"), QStringLiteral("1")},
+                                               {QStringLiteral("pSumaria"), QStringLiteral("Venda")}});
+             ASSERT_EQ(venda.Status, 0) << venda.Mensagens.toStdString();
+         },
+         "Não é possível realizar a aglutinação pois o bem não está mais disponível para aglutinação!\n"
+         "Bem: código 322, número 322, adição 0 - Persianas do escritório"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Chapeira);
+        TnDMPtr dm = ListaDeOrigens(QStringLiteral("1"), QLatin1String(c.Chapeira));
+        auto &p = *qobject_cast<TnDMPowerParamGrid *>(dm.get());
+        ASSERT_EQ(IncluirOrigem(p.nClientDataSet, 321), "");
+        ASSERT_EQ(IncluirOrigem(p.nClientDataSet, 322), "");
+        c.OutraSessao();
+        const QString antes = Estado();
+        Respostas r;
+        r.Esperar(QStringLiteral("Tem certeza que deseja aglutinar os bens Selecionados?"), 0);
+        EXPECT_EQ(ErroDe([&] { p.actGravarExecute(nullptr); }).Mensagem, c.Mensagem);
+        EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+    }
 }
 
 TEST_F(Aglutinacao, AglutinarNoExecutorConfereOPainelERecusa)
@@ -627,7 +712,8 @@ TEST_F(Aglutinacao, DesmembramentoRepartoResidualEManteOsEncargos)
 
 // Depreciating assets (the server 12 and 33) are not among those the eligibility
 // lookup offers, nor is an eligible asset of another branch (the land moved to
-// branch 2): the merge refuses them with the list's messages and writes nothing.
+// branch 2): the merge refuses them, the first named as not available, the
+// other with the list's message, and writes nothing.
 TEST_F(Aglutinacao, AglutinarSoBensQueAConsultaOferece)
 {
     Sql("update PATBEMCONTACONTABIL set CODIGOESTAB = 2 where CODIGOBEM = 20");
@@ -635,7 +721,8 @@ TEST_F(Aglutinacao, AglutinarSoBensQueAConsultaOferece)
     EXPECT_EQ(ErroDe([] {
                   VexaAglutinacao::Aglutinar(Dados(), {12, 33});
               }).Mensagem.toStdString(),
-              "Bem selecionado não pertence a empresa!");
+              "Não é possível realizar a aglutinação pois o bem não está mais disponível para aglutinação!\n"
+              "Bem: código 12, número 10, adição 0 - Servidor Dell PowerEdge R750 com dois processadores");
     EXPECT_EQ(ErroDe([] {
                   VexaAglutinacao::Aglutinar(Dados(), {321, 20});
               }).Mensagem.toStdString(),

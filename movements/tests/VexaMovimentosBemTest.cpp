@@ -2,6 +2,7 @@
 // and the partner queue, run by name on the demo database as the job executor
 // runs them.
 
+#include "Nmodos.h"
 #include "Nprocesso.h"
 #include "Nutildb.h"
 #include "Nutildicionario.h"
@@ -11,6 +12,7 @@
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnField.h"
+#include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TVexaServicos.h"
 #include "TnTransacao.h"
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace VexaTest;
 
@@ -75,6 +78,32 @@ protected:
     {
         TBemTeste(900, {{"DATAAQUISICAO", D(1, 1, 2025)}, {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1},
                         {"VALOR", 100}, {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    }
+
+    // The process by name, run to its end in a session of its own on another thread.
+    Nprocesso::TExecucaoPorNome EmOutraSessao(const char *classe, const TParametrosMov &p) const
+    {
+        Nprocesso::TExecucaoPorNome r;
+        std::thread([&] {
+            auto conexao = NovaConexao();
+            conexao->TornarAtualNestaThread();
+            r = Rodar(classe, p);
+        }).join();
+        return r;
+    }
+
+    // Every row a movement or its cancellation writes.
+    static QString Estado()
+    {
+        QStringList partes;
+        for (const char *tabela :
+             {"PATBEM order by 1", "PATBEMCONTACONTABIL order by 1", "PATCFGBEM order by 1",
+              "PATENCCONTACONTABIL order by 1", "PATBAIXABEMCONTACONTABIL order by 1",
+              "PATTRANSFBEMCONTACONTABIL order by 1", "PATAGLUTINACAO order by 1",
+              "PATAGLUTINACAOORIGEM order by 1, 2, 3", "PATCONTROLEOPERACAO order by 1", "PATCFGDACON order by 1, 2",
+              "PATCREDITODACON order by 1, 2, 3, 4"})
+            partes << Linhas(QStringLiteral("select * from %1").arg(QLatin1String(tabela)));
+        return partes.join(QStringLiteral("\n--\n"));
     }
 
     static void PeriodoContabilizado(int estab, const QDate &inicio)
@@ -482,43 +511,63 @@ TEST_F(MovimentosBem, CancelamentoDeTransferencia)
 
 // A movement of the asset committed by another session after a cancellation's
 // checks passed is seen by the cancellation under the company's charge lock:
-// it is refused and the operation stays.
+// it is refused and every table stays as the other session left it.
 TEST_F(MovimentosBem, CancelamentoRecusaMovimentoGravadoAposAVerificacao)
 {
     const qint64 baixa = Baixar(11, QStringLiteral("20/02/2026"));
-    const struct {
-        const char *Classe;
-        qint64 Bem, Operacao;
-        const char *Operacoes;
-        QString Mensagem;
-    } casos[] = {
-        {"TVexaDPCancelarTransferenciaPatBem", 29, 102,
-         "select count(*) from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :O",
-         "Erro ao cancelar transferência:Não é possivel cancelar a transferência pois o bem possui movimentação "
-         "após a mesma."},
-        {"TVexaDPCancelarBaixaPatBem", 11, baixa,
-         "select count(*) from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :O",
-         "Erro ao cancelar a baixa: Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."},
-    };
     qint64 aglutinacao = 9900;
-    for (const auto &c : casos) {
-        const qint64 antes = Valor(QLatin1String(c.Operacoes), {c.Operacao}).toLongLong();
-        ASSERT_GT(antes, 0) << c.Classe;
-        TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(c.Classe));
-        auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
-        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-        p->Param(QStringLiteral("pCodigoBem"))->SetAsString(QString::number(c.Bem));
-        p->Param(QStringLiteral("pCodigoControleBaixa"))->SetAsString(QString::number(c.Operacao));
-        p->ExecutarValidacao();
+    const auto aglutinar = [&](qint64 bem) {
         NovaConexao()->Executar(
             QStringLiteral("insert into PATAGLUTINACAO (CODIGOAGLUTINACAO, CODIGOBEM, CODIGOBEMAGLUTINADO, "
                            "DATAAGLUTINACAO) values (%1, %2, 28, '2026-03-15')")
                 .arg(++aglutinacao)
-                .arg(c.Bem));
+                .arg(bem));
+    };
+    const auto operacao = [](qint64 bem, qint64 codigo) {
+        return TParametrosMov{P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pCodigoControleBaixa", QString::number(codigo))};
+    };
+    const struct {
+        const char *Classe;
+        TParametrosMov Parametros;
+        std::function<void()> OutraSessao;
+        QString Mensagem;
+    } casos[] = {
+        {"TVexaDPCancelarTransferenciaPatBem", operacao(29, 102), [&] { aglutinar(29); },
+         "Erro ao cancelar transferência:Não é possivel cancelar a transferência pois o bem possui movimentação "
+         "após a mesma."},
+        {"TVexaDPCancelarBaixaPatBem", operacao(11, baixa), [&] { aglutinar(11); },
+         "Erro ao cancelar a baixa: Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."},
+        // The demo's merged asset sold whole by a session of its own.
+        {"TVexaDPCancelarAglutinacaoBem",
+         {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("32"))},
+         [&] {
+             const auto venda = EmOutraSessao("TVexaDPBaixarPatBem",
+                                              {P("pCodigoEmpresa", QStringLiteral("1")),
+                                               P("pCodigoBem", QStringLiteral("32")),
+                                               P("pTipoBaixa", QStringLiteral("3")),
+                                               P("pDataBaixa", QStringLiteral("20/02/2026")),
+                                               P("pBaixa", QStringLiteral("1")), P("pSumaria", QStringLiteral("Venda"))});
+             ASSERT_EQ(venda.Status, 0) << venda.Mensagens.toStdString();
+         },
+         "Problema ao cancelar aglutinação! Mensagem original: Não é possível cancelar a aglutinação pois o Bem já "
+         "foi vendido totalmente!"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Classe);
+        // The merge's cancellation asks before it writes: "Sim" under the job executor.
+        Nmodos::TnGuardaModos modos;
+        Nmodos::DefinirModo(QStringLiteral("jobs"));
+        TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(c.Classe));
+        auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+        for (const auto &[alias, valor] : c.Parametros)
+            p->Param(alias)->SetAsString(valor);
+        p->ExecutarValidacao();
+        c.OutraSessao();
+        const QString antes = Estado();
         p->Executar();
-        EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(c.Mensagem))
-            << c.Classe << ": " << p->GetMsgTreeLista()->Texto().toStdString();
-        EXPECT_EQ(Valor(QLatin1String(c.Operacoes), {c.Operacao}).toLongLong(), antes) << c.Classe;
+        EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(c.Mensagem)) << p->GetMsgTreeLista()->Texto().toStdString();
+        EXPECT_EQ(Estado().toStdString(), antes.toStdString());
     }
 }
 
