@@ -146,15 +146,26 @@ TVerificacaoGravacao PeriodosAglutinacao(const TDadosAglutinacao &d, const std::
             .MensagemContabilizado = VexaAglutinacao::PeriodoContabilizadoAglutinacao()};
 }
 
-// The merged asset was written off, moved or merged again: every movement of
-// it follows the merge that gave it, on its day or later.
+// The merge writes the merged asset with one allocation, one configuration and
+// credit rule 1: any other row hanging from it was stored after the merge, on
+// its day or later, and the cancellation would delete it with the asset. A
+// write-off, a transfer or another allocation; a residual value change, a
+// revaluation, another book or units produced (its configurations); another
+// credit rule; a merge into another asset. Its documents and details are the
+// register's, not movements.
 bool MovimentadoAposAglutinacao(qint64 bem)
 {
     return !Nutildb::ConsultarSQL(
-                QStringLiteral("select 1 from PATBEMCONTACONTABIL A where A.CODIGOBEM = :B and (exists (select 1 "
+                QStringLiteral("select 1 from PATBEMCONTACONTABIL A where A.CODIGOBEM = :B and "
+                               "(A.CODIGOBEMCONTACONTABIL > (select min(M.CODIGOBEMCONTACONTABIL) from "
+                               "PATBEMCONTACONTABIL M where M.CODIGOBEM = :B) or exists (select 1 "
                                "from PATBAIXABEMCONTACONTABIL X where X.CODIGOBEMCONTACONTABIL = "
                                "A.CODIGOBEMCONTACONTABIL) or exists (select 1 from PATTRANSFBEMCONTACONTABIL T "
                                "where T.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL)) "
+                               "union all select 1 from PATCFGBEM C where C.CODIGOBEM = :B and (C.CODIGOCFGBEM > "
+                               "(select min(M.CODIGOCFGBEM) from PATCFGBEM M where M.CODIGOBEM = :B) or exists "
+                               "(select 1 from PATCFGBEMUNIDADEPRODUZIDA U where U.CODIGOCFGBEM = C.CODIGOCFGBEM)) "
+                               "union all select 1 from PATCFGDACON R where R.CODIGOBEM = :B and R.SEQ > 1 "
                                "union all select 1 from PATAGLUTINACAO G where G.CODIGOBEM = :B"),
                 QVariantMap{{QStringLiteral("B"), bem}})
                 .Linhas.isEmpty();

@@ -49,8 +49,10 @@ QString PeriodoContabilizadoCancelamento();
 // The refusal of a cancellation for an asset that no merge gave (checked by the
 // process and again under the lock).
 QString AglutinacaoNaoEncontrada();
-// The refusal of a cancellation of a merged asset that moved since (a write-off,
-// a transfer, a merge into another): the cancellation would delete the movement.
+// The refusal of a cancellation of a merged asset with a row stored since that
+// the cancellation would delete with it (a write-off, a transfer, a merge into
+// another, an allocation, a residual value change, a revaluation or any other
+// configuration, units produced, a credit rule).
 QString MovimentoAposAglutinacao();
 // The refusal, under the lock, of a source the eligibility lookup no longer
 // offers (written off, merged, ... since it was listed). Names the asset.

@@ -20,8 +20,10 @@
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
+#include "TnTransacao.h"
 #include "VexaDesmembramento.h"
 #include "VexaRegrasAglutinacao.h"
+#include "VexaServicoReavaliacao_U.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
@@ -142,6 +144,7 @@ protected:
               "order by CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO, CODIGOESTAB, VALOR",
               "select * from PATBEMDOCUMENTOFISCAL order by CODIGOBEM, CODIGODOCUMENTOFISCAL",
               "select * from PATAGLUTINACAO order by CODIGOAGLUTINACAO",
+              "select * from PATREAVALIACAO order by CODIGOREAVALIACAO",
               "select * from PATBAIXABEMCONTACONTABIL order by CODIGOBAIXABEMCONTACONTABIL",
               "select * from PATTRANSFBEMCONTACONTABIL order by 1",
               "select * from PATCONTROLEOPERACAO order by CODIGOCONTROLEOPERACAO"})
@@ -346,6 +349,69 @@ TEST_F(Aglutinacao, CancelamentoRecusaVendidoMovimentadoAglutinadoENaoAglutinado
          {QStringLiteral("pCodigoControleBaixa"),
           Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString()}});
     ASSERT_EQ(cancelamento.Status, 0) << cancelamento.Mensagens.toStdString();
+    // Every other row stored since for the merged asset goes with it too: a
+    // residual value change from 04/2026 of a corporate book added from the
+    // merge, a revaluation from 04/2026 of a fair-value book, a second credit
+    // rule. Refused, nothing changed; each is taken away again.
+    const auto livro = [&](int configuracao) {
+        TBemTeste::Gravado(novo).Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
+                                       {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", configuracao},
+                                        {"VALORSOCIETARIO", 1000}, {"VIDAUTIL", 120}});
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(novo, QDate());
+        t.Commit();
+    };
+    const qint64 livroDaAglutinacao =
+        Valor("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B", {novo}).toLongLong();
+    const struct {
+        const char *Movimento;
+        std::function<void()> Gravar;
+    } posteriores[] = {
+        {"alteração do valor residual",
+         [&] {
+             livro(1);
+             const auto alteracao = ExecutarPorNome(
+                 QStringLiteral("TVexaDPCustoAtribuido"),
+                 {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                  {QStringLiteral("pCodigoBem"), QString::number(novo)},
+                  {QStringLiteral("pDataReavaliacao"), QStringLiteral("04/2026")},
+                  {QStringLiteral("pValorResidual"), QStringLiteral("100")},
+                  {QStringLiteral("pVidaUtil"), QStringLiteral("60")}});
+             ASSERT_EQ(Valor("select count(*) from PATREAVALIACAO R join PATCFGBEM C on C.CODIGOCFGBEM = "
+                             "R.CODIGOCFGBEM where C.CODIGOBEM = :B",
+                             {novo})
+                           .toInt(),
+                       1)
+                 << alteracao.Mensagens.toStdString();
+         }},
+        {"reavaliação",
+         [&] {
+             livro(2);
+             Nmodos::TnGuardaModos web;
+             Nmodos::DefinirFlag(TnFlagModo::HttpExe, true);
+             ASSERT_EQ(ServicoReavaliacao().Reavaliar(1, double(novo), D(1, 4, 2026), 2000, 60), QString());
+         }},
+        {"regra de crédito",
+         [&] {
+             Inserir("PATCFGDACON", {{"CODIGOBEM", novo},
+                                     {"SEQ", 2},
+                                     {"TIPODACONCREDITO", 2},
+                                     {"DATAINICIAL", D(1, 4, 2026)},
+                                     {"VALOROPERACAO", 100.0},
+                                     {"BASECALCULO", 100.0},
+                                     {"CDSITUATRIBUTPIS", 50},
+                                     {"CDSITUATRIBUTCOFINS", 50}});
+         }},
+    };
+    for (const auto &p : posteriores) {
+        SCOPED_TRACE(p.Movimento);
+        p.Gravar();
+        const QString movimentado = Estado();
+        EXPECT_EQ(cancelar(novo), "Não é possível cancelar a aglutinação pois o Bem possui movimentação após a mesma!");
+        EXPECT_EQ(Estado().toStdString(), movimentado.toStdString());
+        Sql("delete from PATCFGBEM where CODIGOBEM = :B and CODIGOCFGBEM <> :C", {novo, livroDaAglutinacao});
+        Sql("delete from PATCFGDACON where CODIGOBEM = :B and SEQ > 1", {novo});
+    }
     EXPECT_EQ(cancelar(novo), "");
     EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOBEM = :B", {novo}).toInt(), 0);
     EXPECT_EQ(Linhas("select SITUACAO from PATBEM where CODIGOBEM in (321, 322)"), "0\n0");
