@@ -523,3 +523,72 @@ TEST_F(ContabilizacaoMovimento, ReavaliacaoGravadaAposAValidacaoRecusaATransfere
     EXPECT_EQ(Estado(), antes);
 }
 
+// Operations of one asset on one day are undone from the one stored last: an
+// earlier one is refused while a later one stands, with nothing changed, and
+// the asset's allocations end as they began.
+TEST_F(ContabilizacaoMovimento, OperacoesDoMesmoDiaCanceladasDaUltimaParaAPrimeira)
+{
+    struct Operacao {
+        std::function<QString(qint64)> Gravar;
+        const char *Cancelamento;
+        QString Recusa;
+    };
+    const auto baixa = [](const char *data) {
+        return Operacao{[data](qint64 bem) { return BaixarUmaUnidade(bem, QLatin1String(data)); },
+                        "TVexaDPCancelarBaixaPatBem",
+                        QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma.")};
+    };
+    const Operacao transferencia{[](qint64 bem) { return Transferir(bem, QStringLiteral("10/02/2026")); },
+                                 "TVexaDPCancelarTransferenciaPatBem",
+                                 QStringLiteral("Não é possivel cancelar a transferência pois o bem possui "
+                                                "movimentação após a mesma.")};
+    const struct {
+        const char *Nome;
+        qint64 Bem;
+        std::vector<Operacao> Operacoes;
+    } casos[] = {
+        {"baixa e transferência do dia", 930, {baixa("10/02/2026"), transferencia}},
+        {"baixa e transferência do dia, baixa dias depois", 931,
+         {baixa("10/02/2026"), transferencia, baixa("20/02/2026")}},
+    };
+    const auto alocacoes = [](qint64 bem) {
+        return Linhas("select CODIGOBEMCONTACONTABIL, CODIGOESTAB, DATAFINAL from PATBEMCONTACONTABIL "
+                      "where CODIGOBEM = :B order by 1",
+                      {bem});
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        BemEmDoisEstabs(c.Bem, 10);
+        const QString inicio = alocacoes(c.Bem);
+        std::vector<std::pair<const Operacao *, qint64>> gravadas;
+        for (const Operacao &o : c.Operacoes) {
+            ASSERT_TRUE(o.Gravar(c.Bem).startsWith(QStringLiteral("0 ")));
+            gravadas.emplace_back(&o, Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toLongLong());
+        }
+        const auto cancelar = [&c](const std::pair<const Operacao *, qint64> &g) {
+            return Rodar(g.first->Cancelamento, {P("pCodigoEmpresa", QStringLiteral("1")),
+                                                 P("pCodigoBem", QString::number(c.Bem)),
+                                                 P("pCodigoControleBaixa", QString::number(g.second))});
+        };
+        while (!gravadas.empty()) {
+            for (std::size_t i = 0; i + 1 < gravadas.size(); ++i) {
+                SCOPED_TRACE(gravadas[i].second);
+                const QString antes = Estado();
+                const QString obtido = cancelar(gravadas[i]);
+                EXPECT_TRUE(obtido.contains(gravadas[i].first->Recusa)) << obtido.toStdString();
+                EXPECT_EQ(Estado(), antes);
+            }
+            const QString obtido = cancelar(gravadas.back());
+            EXPECT_TRUE(obtido.startsWith(QStringLiteral("0 "))) << obtido.toStdString();
+            gravadas.pop_back();
+        }
+        EXPECT_EQ(alocacoes(c.Bem), inicio);
+        EXPECT_EQ(Valor("select count(*) from PATBEMCONTACONTABIL A where A.CODIGOBEM = :B and (exists (select 1 "
+                        "from PATBAIXABEMCONTACONTABIL B where B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL) "
+                        "or exists (select 1 from PATTRANSFBEMCONTACONTABIL T "
+                        "where T.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL))",
+                        {c.Bem})
+                      .toInt(),
+                  0);
+    }
+}
