@@ -39,7 +39,7 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
     ValidarPeriodoApuradoAposABaixa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
-    // The day's last write-off may be cancelled whatever shares its day.
+    // The day's last operation may be cancelled whatever shares its day.
     ValidarGravacao([this, data]() -> TVerificacaoGravacao {
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())},
@@ -49,7 +49,7 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
                                 .Data = data,
                                 .Mensagem = QStringLiteral("Não é possivel cancelar a baixa pois o bem possui "
                                                            "movimentação após a mesma."),
-                                .BaixaDoDia = GetCodigoControle()}}};
+                                .OperacaoDoDia = GetCodigoControle()}}};
     });
 }
 

@@ -30,6 +30,7 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
     ValidarBemDaEmpresa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :OPERACAO"));
+    // The day's last operation may be cancelled whatever shares its day.
     ValidarGravacao([this, data]() -> TVerificacaoGravacao {
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
@@ -39,7 +40,8 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
                 .Movimentos = {{.Bem = GetCodigoBem(),
                                 .Data = data,
                                 .Mensagem = QStringLiteral("Não é possivel cancelar a transferência pois o bem "
-                                                           "possui movimentação após a mesma.")}}};
+                                                           "possui movimentação após a mesma."),
+                                .OperacaoDoDia = GetCodigoControle()}}};
     });
 }
 

@@ -178,7 +178,7 @@ void TVexaDPTransferirPatBem::ValidarInfoTransferencia()
 
 void TVexaDPTransferirPatBem::ValidarReavaliacao()
 {
-    TVexaServicosTransferencia::VerificarReavaliacao(GetCodigoBem(), FParams.pDataTransferencia);
+    TVexaServicosTransferencia::VerificarReavaliacaoPreviamente(GetCodigoBem(), FParams.pDataTransferencia);
 }
 
 void TVexaDPTransferirPatBem::ValidarContaDestino()

@@ -12,7 +12,11 @@
 #include "TVexaDMPatBemDetalhe.h"
 #include "TVexaServicos.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
+#include "TnDMPowerParam.h"
 #include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "VexaAglutinacao.h"
@@ -175,14 +179,26 @@ protected:
                               P("pCodigoLocalFisico", QStringLiteral("16"))});
     }
 
-    // One of the asset's two units written off on 10/02/2026.
-    static QString BaixarUmaUnidade(qint64 bem)
+    // The same transfer asked by the partner's queue on 15/01/2026 (carried out
+    // on the 1st of its month, keeping the account), the only pending request.
+    static QString TransferirPelaFila(qint64 bem)
+    {
+        Sql("update MOVTO_IMOB_OSTRANE set SIT = 1");
+        Sql("insert into MOVTO_IMOB_OSTRANE (MOVIMOBOST_ID, TP_REQ, DT, CD_UNID_DEST, CD_TPCENTATIV_DEST, "
+            "CD_AREA_DEST, DESCR, NRO_IMOB, ADICAO_IMOB, SIT) select :ID, 1, :DT, '2', '32', '16', 'Pedido', "
+            "NUMEROBEM, ADICAO, 0 from PATBEM where CODIGOBEM = :BEM",
+            {bem, D(15, 1, 2026), bem});
+        return Rodar("TVexaTransfBaixaBemVandra",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pTipoRequisicao", QStringLiteral("1"))});
+    }
+
+    // One of the asset's two units written off on `data`.
+    static QString BaixarUmaUnidade(qint64 bem, const QString &data = QStringLiteral("10/02/2026"))
     {
         return Rodar("TVexaDPBaixarPatBem",
                      {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
-                      P("pTipoBaixa", QStringLiteral("3")), P("pDataBaixa", QStringLiteral("10/02/2026")),
-                      P("pBaixa", QStringLiteral("2")), P("pQuantidade", QStringLiteral("1")),
-                      P("pSumaria", QStringLiteral("Venda"))});
+                      P("pTipoBaixa", QStringLiteral("3")), P("pDataBaixa", data), P("pBaixa", QStringLiteral("2")),
+                      P("pQuantidade", QStringLiteral("1")), P("pSumaria", QStringLiteral("Venda"))});
     }
 
     // Addition 1 of asset `fonte` (its number) copied onto asset number
@@ -236,6 +252,14 @@ protected:
                                                       {QStringLiteral("VidaUtil"), 60}})
             .value(QStringLiteral("Resultado"))
             .toString();
+    }
+
+    // A fair-value book revalued from 03/2026, as a run reports it ("0 " on success).
+    static QString ReavaliarDepois(qint64 bem)
+    {
+        LivroJusto(bem);
+        const QString erro = Reavaliar(bem);
+        return erro.isEmpty() ? QStringLiteral("0 ") : erro;
     }
 
     // The asset deleted in the register by a user working in branch 1.
@@ -426,36 +450,145 @@ TEST_F(ContabilizacaoMovimento, ContamOsEstabsDasAlocacoesMantidasDesdeAData)
 
 // A transfer dated before a later movement of the asset would leave the
 // movement on allocations it ends (a write-off's units in no allocation, its
-// sale's charge lost): refused, alone and in a batch, nothing changed.
+// sale's charge lost), and one before a later residual value change or
+// revaluation would leave the allocations that change weighed: refused, alone,
+// in a batch and from the partner's queue, nothing changed.
 TEST_F(ContabilizacaoMovimento, TransferenciaRecusadaAntesDeUmMovimentoPosterior)
 {
     const QString movimento =
         QStringLiteral(": Não é possível realizar a transferência pois o bem possui movimentação após a data da "
                        "transferência!");
+    const QString reavaliacao =
+        QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas posteriores a "
+                       "informada!");
+    const auto sozinha = [](qint64 bem) { return Transferir(bem, QStringLiteral("15/01/2026")); };
+    const auto emLote = [](qint64 bem) {
+        return Transferir(bem, QStringLiteral("15/01/2026"), "TVexaDPTransferirPatBemLote");
+    };
     const struct {
         const char *Nome;
         qint64 Bem;
         std::function<QString(qint64)> Preparar;
-        const char *Classe;
+        std::function<QString(qint64)> Transferir;
         QString Mensagem;
     } casos[] = {
-        {"baixa parcial depois", 923, BaixarUmaUnidade, "TVexaDPTransferirPatBem",
+        {"baixa parcial depois", 923, [](qint64 bem) { return BaixarUmaUnidade(bem); }, sozinha,
          QStringLiteral("Erro ao transferir o bem 923") + movimento},
-        {"baixa parcial depois, em lote", 924, BaixarUmaUnidade, "TVexaDPTransferirPatBemLote",
+        {"baixa parcial depois, em lote", 924, [](qint64 bem) { return BaixarUmaUnidade(bem); }, emLote,
          QStringLiteral("Erro ao transferir o bem 924") + movimento},
-        // Refused by the single transfer's validation, which the batch's run
-        // of it goes through, and again by the transfer under its locks.
-        {"alteração do valor residual depois, em lote", 925, AlterarResidual, "TVexaDPTransferirPatBemLote",
-         QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas posteriores a "
-                        "informada!")},
+        // Refused by the single transfer's validation, which the batch's and
+        // the queue's runs of it go through, and again by the transfer under
+        // its locks.
+        {"alteração do valor residual depois, em lote", 925, AlterarResidual, emLote, reavaliacao},
+        {"reavaliação depois", 926, ReavaliarDepois, sozinha, reavaliacao},
+        {"reavaliação depois, em lote", 927, ReavaliarDepois, emLote, reavaliacao},
+        {"reavaliação depois, pela fila do parceiro", 928, ReavaliarDepois, TransferirPelaFila, reavaliacao},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Nome);
         BemEmDoisEstabs(c.Bem, 10);
         ASSERT_TRUE(c.Preparar(c.Bem).startsWith(QStringLiteral("0 ")));
         const QString antes = Estado();
-        const QString obtido = Transferir(c.Bem, QStringLiteral("15/01/2026"), c.Classe);
+        const QString obtido = c.Transferir(c.Bem);
         EXPECT_TRUE(obtido.contains(c.Mensagem)) << obtido.toStdString();
         EXPECT_EQ(Estado(), antes);
+    }
+}
+
+// A revaluation another session commits after the transfer's validation is
+// read again under the transfer's locks: refused, nothing changed.
+TEST_F(ContabilizacaoMovimento, ReavaliacaoGravadaAposAValidacaoRecusaATransferencia)
+{
+    BemEmDoisEstabs(929, 10);
+    LivroJusto(929);
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransferirPatBem"));
+    auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+    for (const auto &[alias, valor] :
+         {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("929")),
+          P("pDataTransferencia", QStringLiteral("15/01/2026")), P("pCodigoEstab", QStringLiteral("2")),
+          P("pContaCTB", QStringLiteral("205")), P("pCodigoCentroCusto", QStringLiteral("32")),
+          P("pCodigoLocalFisico", QStringLiteral("16"))})
+        p->Param(alias)->SetAsString(valor);
+    p->ExecutarValidacao();
+    NovaConexao()->Executar(QStringLiteral("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, "
+                                           "TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, "
+                                           "VIDAUTIL, CONTACTBENCARGO) values (99929, 1, 929, 2, 2, '2026-03-01', "
+                                           "2000, 60, 501)"));
+    const QString antes = Estado();
+    p->Executar();
+    EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(
+        QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas posteriores a "
+                       "informada!")))
+        << p->GetMsgTreeLista()->Texto().toStdString();
+    EXPECT_EQ(Estado(), antes);
+}
+
+// Operations of one asset on one day are undone from the one stored last: an
+// earlier one is refused while a later one stands, with nothing changed, and
+// the asset's allocations end as they began.
+TEST_F(ContabilizacaoMovimento, OperacoesDoMesmoDiaCanceladasDaUltimaParaAPrimeira)
+{
+    struct Operacao {
+        std::function<QString(qint64)> Gravar;
+        const char *Cancelamento;
+        QString Recusa;
+    };
+    const auto baixa = [](const char *data) {
+        return Operacao{[data](qint64 bem) { return BaixarUmaUnidade(bem, QLatin1String(data)); },
+                        "TVexaDPCancelarBaixaPatBem",
+                        QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma.")};
+    };
+    const Operacao transferencia{[](qint64 bem) { return Transferir(bem, QStringLiteral("10/02/2026")); },
+                                 "TVexaDPCancelarTransferenciaPatBem",
+                                 QStringLiteral("Não é possivel cancelar a transferência pois o bem possui "
+                                                "movimentação após a mesma.")};
+    const struct {
+        const char *Nome;
+        qint64 Bem;
+        std::vector<Operacao> Operacoes;
+    } casos[] = {
+        {"baixa e transferência do dia", 930, {baixa("10/02/2026"), transferencia}},
+        {"baixa e transferência do dia, baixa dias depois", 931,
+         {baixa("10/02/2026"), transferencia, baixa("20/02/2026")}},
+    };
+    const auto alocacoes = [](qint64 bem) {
+        return Linhas("select CODIGOBEMCONTACONTABIL, CODIGOESTAB, DATAFINAL from PATBEMCONTACONTABIL "
+                      "where CODIGOBEM = :B order by 1",
+                      {bem});
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        BemEmDoisEstabs(c.Bem, 10);
+        const QString inicio = alocacoes(c.Bem);
+        std::vector<std::pair<const Operacao *, qint64>> gravadas;
+        for (const Operacao &o : c.Operacoes) {
+            ASSERT_TRUE(o.Gravar(c.Bem).startsWith(QStringLiteral("0 ")));
+            gravadas.emplace_back(&o, Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toLongLong());
+        }
+        const auto cancelar = [&c](const std::pair<const Operacao *, qint64> &g) {
+            return Rodar(g.first->Cancelamento, {P("pCodigoEmpresa", QStringLiteral("1")),
+                                                 P("pCodigoBem", QString::number(c.Bem)),
+                                                 P("pCodigoControleBaixa", QString::number(g.second))});
+        };
+        while (!gravadas.empty()) {
+            for (std::size_t i = 0; i + 1 < gravadas.size(); ++i) {
+                SCOPED_TRACE(gravadas[i].second);
+                const QString antes = Estado();
+                const QString obtido = cancelar(gravadas[i]);
+                EXPECT_TRUE(obtido.contains(gravadas[i].first->Recusa)) << obtido.toStdString();
+                EXPECT_EQ(Estado(), antes);
+            }
+            const QString obtido = cancelar(gravadas.back());
+            EXPECT_TRUE(obtido.startsWith(QStringLiteral("0 "))) << obtido.toStdString();
+            gravadas.pop_back();
+        }
+        EXPECT_EQ(alocacoes(c.Bem), inicio);
+        EXPECT_EQ(Valor("select count(*) from PATBEMCONTACONTABIL A where A.CODIGOBEM = :B and (exists (select 1 "
+                        "from PATBAIXABEMCONTACONTABIL B where B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL) "
+                        "or exists (select 1 from PATTRANSFBEMCONTACONTABIL T "
+                        "where T.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL))",
+                        {c.Bem})
+                      .toInt(),
+                  0);
     }
 }

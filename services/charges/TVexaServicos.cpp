@@ -290,19 +290,9 @@ bool TVexaServicos::PossuiMovimentoAposData(qint64 codigoBem, const QDate &data)
     return VexaRegrasMovimento::PossuiMovimentoAposData(MovimentosDoBem(codigoBem), data);
 }
 
-bool TVexaServicos::EhUltimaBaixaDoDia(qint64 codigoControleOperacao)
+bool TVexaServicos::EhUltimaOperacaoDoDia(qint64 codigoBem, qint64 codigoControleOperacao)
 {
-    const TResultadoSQL bens = Nutildb::ConsultarSQL(
-        QStringLiteral("select distinct A.CODIGOBEM from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
-                       "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL "
-                       "where B.CODIGOCONTROLEBAIXA = :OPERACAO order by A.CODIGOBEM"),
-        QVariantList{codigoControleOperacao});
-    if (bens.Linhas.isEmpty())
-        return false;
-    for (const QVariantList &l : bens.Linhas)
-        if (!VexaRegrasMovimento::EhUltimaBaixaDoDia(MovimentosDoBem(Inteiro(l[0])), codigoControleOperacao))
-            return false;
-    return true;
+    return VexaRegrasMovimento::EhUltimaOperacaoDoDia(MovimentosDoBem(codigoBem), codigoControleOperacao);
 }
 
 // ---- Quotas -------------------------------------------------------------------------

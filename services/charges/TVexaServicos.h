@@ -125,8 +125,8 @@ public:
     // A write-off, transfer or merge after `data`, two operations on `data`, or
     // (null date) any movement.
     static bool PossuiMovimentoAposData(qint64 codigoBem, const QDate &data);
-    // The write-off operation is the last movement of its asset.
-    static bool EhUltimaBaixaDoDia(qint64 codigoControleOperacao);
+    // The asset's write-off or transfer operation is its last movement.
+    static bool EhUltimaOperacaoDoDia(qint64 codigoBem, qint64 codigoControleOperacao);
 
     // ---- Quotas -------------------------------------------------------------------
     // RoundValor(value x annual rate / 1200, 2); 0 when the rate is not positive.

@@ -70,7 +70,7 @@ void Verificar(int codigoEmpresa, const TVerificacaoGravacao &verificacao)
 {
     for (const TMovimentoPosterior &m : verificacao.Movimentos)
         if (TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data)
-            && !(m.BaixaDoDia != 0 && TVexaServicos::EhUltimaBaixaDoDia(m.BaixaDoDia)))
+            && !(m.OperacaoDoDia != 0 && TVexaServicos::EhUltimaOperacaoDoDia(m.Bem, m.OperacaoDoDia)))
             throw ErroServico(m.Mensagem);
     if (PossuiContabilizacao(codigoEmpresa, verificacao.Data, verificacao.Alocacoes))
         throw ErroServico(verificacao.MensagemContabilizado);

@@ -36,7 +36,7 @@ struct TMovimentoPosterior {
     qint64 Bem = 0;
     QDate Data;                // null: any movement of the asset
     QString Mensagem;          // the write's refusal
-    qint64 BaixaDoDia = 0;     // a write-off operation let through when it is the last of its day
+    qint64 OperacaoDoDia = 0;  // the write-off or transfer a cancellation undoes: let through when stored last
 };
 
 // What a write checks, each with the write's own message: first its later

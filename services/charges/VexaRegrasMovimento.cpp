@@ -26,16 +26,13 @@ bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const
     return false;
 }
 
-bool EhUltimaBaixaDoDia(const std::vector<TMovimentoBem> &movimentos, qint64 operacao)
+bool EhUltimaOperacaoDoDia(const std::vector<TMovimentoBem> &movimentos, qint64 operacao)
 {
     QDate dia;
-    bool baixa = false;
     for (const auto &m : movimentos)
-        if (Operacao(m) && m.CodigoOperacao == operacao) {
+        if (Operacao(m) && m.CodigoOperacao == operacao)
             dia = m.Data;
-            baixa = m.Tipo == TMovimentoBem::Baixa;
-        }
-    if (!baixa || !dia.isValid())
+    if (!dia.isValid())
         return false;
     for (const auto &m : movimentos) {
         if (m.Data > dia)

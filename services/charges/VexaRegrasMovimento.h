@@ -20,9 +20,10 @@ namespace VexaRegrasMovimento {
 // transfer operations share `data` itself, or, for a null date, when any exists.
 bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data);
 
-// True when `operacao` is a write-off and nothing follows it: no other write-off
-// or transfer operation of its day has a higher number and no movement is dated
-// after its day.
-bool EhUltimaBaixaDoDia(const std::vector<TMovimentoBem> &movimentos, qint64 operacao);
+// True when `operacao`, a write-off or transfer of the asset, was stored last
+// and nothing follows it: no other write-off or transfer operation of its day
+// has a higher number (operations are numbered in the order they are stored,
+// under the company's charge lock) and no movement is dated after its day.
+bool EhUltimaOperacaoDoDia(const std::vector<TMovimentoBem> &movimentos, qint64 operacao);
 
 } // namespace VexaRegrasMovimento

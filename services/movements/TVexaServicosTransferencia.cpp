@@ -56,6 +56,22 @@ void VerificarDestino(const ITransferenciaInfo &info)
             QStringLiteral("Local físico de destino %1 não encontrado ou sintético!").arg(info.CodigoLocalFisico));
 }
 
+// A residual value change, or a revaluation (a fair-value configuration that
+// follows another of its book), dated after the date.
+void RecusarReavaliacaoPosterior(qint64 codigoBem, const QDate &data)
+{
+    if (ExisteLinha(QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = "
+                                   "C.CODIGOCFGBEM where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
+                    {codigoBem, data})
+        || ExisteLinha(QStringLiteral("select 1 from PATCFGBEM C where C.CODIGOBEM = :BEM and C.TIPOCONFIGURACAO = 2 "
+                                      "and C.DATAINICIAL > :DATA and exists (select 1 from PATCFGBEM A "
+                                      "where A.CODIGOBEM = C.CODIGOBEM and A.TIPODEPRECIACAO = C.TIPODEPRECIACAO "
+                                      "and A.TIPOCONFIGURACAO = 2 and A.DATAINICIAL < C.DATAINICIAL)"),
+                       {codigoBem, data}))
+        throw ErroServico(QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas "
+                                         "posteriores a informada!"));
+}
+
 } // namespace
 
 ITransferenciaInfo TTransferenciaFactory::npqPowerParamToTransferenciaInfo(const TnPowerParam *painel)
@@ -115,7 +131,7 @@ qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const I
                                                                  "possui movimentação após a data da "
                                                                  "transferência!")}}});
     // A residual value change or revaluation after it keeps the allocations it ends.
-    VerificarReavaliacao(codigoBem, data);
+    VerificarReavaliacao(guarda, codigoBem, data);
 
     const qint64 operacao = NovaOperacao(data);
     for (const TLinhaTransferenciaMovimento &l : linhas) {
@@ -146,13 +162,15 @@ qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const I
     return operacao;
 }
 
-void TVexaServicosTransferencia::VerificarReavaliacao(qint64 codigoBem, const QDate &data)
+void TVexaServicosTransferencia::VerificarReavaliacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &,
+                                                      qint64 codigoBem, const QDate &data)
 {
-    if (ExisteLinha(QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = "
-                                   "C.CODIGOCFGBEM where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
-                    {codigoBem, data}))
-        throw ErroServico(QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas "
-                                         "posteriores a informada!"));
+    RecusarReavaliacaoPosterior(codigoBem, data);
+}
+
+void TVexaServicosTransferencia::VerificarReavaliacaoPreviamente(qint64 codigoBem, const QDate &data)
+{
+    RecusarReavaliacaoPosterior(codigoBem, data);
 }
 
 void TVexaServicosTransferencia::CancelarTransferencia(qint64 codigoBem, qint64 codigoControleOperacao)

@@ -13,6 +13,9 @@
 #include <vector>
 
 class TnPowerParam;
+namespace VexaContabilizacaoMovimento {
+class TGravacaoGuardada;
+}
 
 // A transfer request; 0 leaves the account as it is and means no cost centre
 // or location.
@@ -41,9 +44,13 @@ class TVexaServicosTransferencia {
 public:
     // Transfers the asset; gives the operation number.
     static qint64 EFetuarTranferencia(qint64 codigoBem, const ITransferenciaInfo &info);
-    // Refused when the asset has a residual value change or a revaluation dated
-    // after the date (PATREAVALIACAO).
-    static void VerificarReavaliacao(qint64 codigoBem, const QDate &data);
+    // Refused when the asset has a residual value change (PATREAVALIACAO) or a
+    // revaluation (a fair-value configuration that follows another of its
+    // book) dated after the date: read by the transfer under its locks.
+    static void VerificarReavaliacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, qint64 codigoBem,
+                                     const QDate &data);
+    // The same refusal before the transfer's transaction, for the form.
+    static void VerificarReavaliacaoPreviamente(qint64 codigoBem, const QDate &data);
     // Undoes the asset's transfer operation; refused when the asset moved again
     // from the destination.
     static void CancelarTransferencia(qint64 codigoBem, qint64 codigoControleOperacao);

@@ -275,7 +275,7 @@ TEST_F(ServicosBanco, TotaisDosLivros)
     EXPECT_FALSE(regerador.Resumir(99, saida));
 }
 
-TEST_F(ServicosBanco, MovimentosAposDataEUltimaBaixaDoDia)
+TEST_F(ServicosBanco, MovimentosAposDataEUltimaOperacaoDoDia)
 {
     // Two write-offs of the asset on one day (operations 41 and 42), a transfer of
     // another asset alone on its day, and a merge that produced a third asset.
@@ -315,13 +315,14 @@ TEST_F(ServicosBanco, MovimentosAposDataEUltimaBaixaDoDia)
         EXPECT_EQ(TVexaServicos::PossuiMovimentoAposData(c.bem, c.data), c.esperado) << c.bem << " " << c.data.toString(Qt::ISODate).toStdString();
 
     // The later write-off can be cancelled, the earlier cannot while the later exists.
-    EXPECT_TRUE(TVexaServicos::EhUltimaBaixaDoDia(42));
-    EXPECT_FALSE(TVexaServicos::EhUltimaBaixaDoDia(41));
-    EXPECT_FALSE(TVexaServicos::EhUltimaBaixaDoDia(43));   // a transfer
-    EXPECT_FALSE(TVexaServicos::EhUltimaBaixaDoDia(99));
+    EXPECT_TRUE(TVexaServicos::EhUltimaOperacaoDoDia(1, 42));
+    EXPECT_FALSE(TVexaServicos::EhUltimaOperacaoDoDia(1, 41));
+    EXPECT_TRUE(TVexaServicos::EhUltimaOperacaoDoDia(2, 43));    // a transfer
+    EXPECT_FALSE(TVexaServicos::EhUltimaOperacaoDoDia(1, 43));   // another asset's
+    EXPECT_FALSE(TVexaServicos::EhUltimaOperacaoDoDia(1, 99));
     Executar("delete from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = 42");
     EXPECT_FALSE(TVexaServicos::PossuiMovimentoAposData(1, D(10, 5, 2024)));
-    EXPECT_TRUE(TVexaServicos::EhUltimaBaixaDoDia(41));
+    EXPECT_TRUE(TVexaServicos::EhUltimaOperacaoDoDia(1, 41));
 }
 
 TEST_F(ServicosBanco, PredicadosDoBem)

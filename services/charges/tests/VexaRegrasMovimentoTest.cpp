@@ -7,14 +7,14 @@ namespace {
 using M = TMovimentoBem;
 const QDate Dia(2024, 3, 20);
 
-// A write-off is cancelled when no movement follows it, or when it is the last
-// write-off of its day with nothing after that day.
-bool PodeCancelarBaixa(const std::vector<M> &movs, qint64 operacao)
+// A write-off or a transfer is cancelled when no movement follows it, or when
+// it is the last operation of its day with nothing after that day.
+bool PodeCancelar(const std::vector<M> &movs, qint64 operacao)
 {
     for (const auto &m : movs)
         if (m.CodigoOperacao == operacao)
             return !VexaRegrasMovimento::PossuiMovimentoAposData(movs, m.Data)
-                   || VexaRegrasMovimento::EhUltimaBaixaDoDia(movs, operacao);
+                   || VexaRegrasMovimento::EhUltimaOperacaoDoDia(movs, operacao);
     return false;
 }
 
@@ -32,13 +32,18 @@ TEST(RegrasMovimento, CancelamentoDeOperacoesDoMesmoDia)
         {"two write-offs of a day: the earlier one", {{M::Baixa, 10, Dia}, {M::Baixa, 11, Dia}}, 10, false},
         {"one operation on two allocations", {{M::Baixa, 10, Dia}, {M::Baixa, 10, Dia}}, 10, true},
         {"a transfer later that day", {{M::Baixa, 10, Dia}, {M::Transferencia, 11, Dia}}, 10, false},
+        {"a transfer after a write-off of its day", {{M::Baixa, 10, Dia}, {M::Transferencia, 11, Dia}}, 11, true},
+        {"a transfer, a write-off later that day", {{M::Transferencia, 10, Dia}, {M::Baixa, 11, Dia}}, 10, false},
+        {"a write-off after a transfer of its day", {{M::Transferencia, 10, Dia}, {M::Baixa, 11, Dia}}, 11, true},
+        {"a transfer after a write-off, a write-off days later",
+         {{M::Baixa, 10, Dia}, {M::Transferencia, 11, Dia}, {M::Baixa, 12, Dia.addDays(2)}}, 11, false},
         {"last of its day, a movement days later",
          {{M::Baixa, 10, Dia}, {M::Baixa, 11, Dia}, {M::Transferencia, 12, Dia.addDays(3)}}, 11, false},
         {"a merge the next day", {{M::Baixa, 10, Dia}, {M::Aglutinacao, 0, Dia.addDays(1)}}, 10, false},
         {"earlier movements do not count", {{M::Transferencia, 9, Dia.addDays(-5)}, {M::Baixa, 10, Dia}}, 10, true},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(PodeCancelarBaixa(c.movimentos, c.operacao), c.podeCancelar) << c.nome;
+        EXPECT_EQ(PodeCancelar(c.movimentos, c.operacao), c.podeCancelar) << c.nome;
 }
 
 TEST(RegrasMovimento, MovimentoAposData)
@@ -48,7 +53,7 @@ TEST(RegrasMovimento, MovimentoAposData)
     EXPECT_TRUE(VexaRegrasMovimento::PossuiMovimentoAposData(movs, Dia.addDays(-1)));
     EXPECT_TRUE(VexaRegrasMovimento::PossuiMovimentoAposData(movs, QDate()));        // no date: any movement
     EXPECT_FALSE(VexaRegrasMovimento::PossuiMovimentoAposData({}, QDate()));
-    EXPECT_FALSE(VexaRegrasMovimento::EhUltimaBaixaDoDia(movs, 10));                 // a transfer, not a write-off
+    EXPECT_FALSE(VexaRegrasMovimento::EhUltimaOperacaoDoDia(movs, 0));                // a merge is no operation
 }
 
 } // namespace
