@@ -554,5 +554,8 @@ void TVexaDPAlterarRegraAPropriacaoCredito::nActOperacaoDatasetSalvarExecute()
     ListarMsgBens(motor->ListaBensAlterados());
     LimparCds();
     ExecutarRecarregar();
+    // Saved: nothing waits. This save is the form's own action, not Gravar, so
+    // no one else clears the mark.
+    SetTemAlteracao(false);
 }
 

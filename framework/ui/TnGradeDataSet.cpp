@@ -202,6 +202,9 @@ void TnGradeDataSet::CalcularTotais()
         } else {
             soma = ds->Agregado(QStringLiteral("SUM(%1)").arg(f->FieldName())).toDouble();
         }
+        // The row being added is shown, not stored yet: it counts with what it holds.
+        if (ds->State() == dsInsert)
+            soma += f->AsFloat();
         FTotais << Nrelatorio::TextoTotal(f, soma);
     }
     if (FTemTotais && !FTotais.isEmpty() && FTotais[0].isEmpty())

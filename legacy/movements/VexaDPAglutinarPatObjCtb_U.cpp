@@ -404,6 +404,10 @@ void TVexaDPAglutinarPatObjCtb::actGravarExecute(TnAction *sender)
     for (const char *classe : {"TVexaDMPatrimonioObjCtb", "TVexaDCPatrimonioObjCtb", "TVexaDMPatrimonioObjCCusto",
                                "TVexaDCPatrimonioObjCCusto", "TVexaDMPatrimonioObjLFisico", "TVexaDCPatrimonioObjLFisico"})
         Nutildb::AtualizarDM(QLatin1String(classe), QString(), n.Empresa);
+    // An empty list stored nothing.
+    if (FCodigoItemAglutinado)
+        Ndialogs::nShowMessageConclusion(QStringLiteral("Aglutinação realizada com Sucesso!\nItem número lançamento: ")
+                                         + QString::number(FCodigoItemAglutinado));
 }
 
 void TVexaDPAglutinarPatObjCtb::actCancelarExecute(TnAction *sender)

@@ -1,6 +1,7 @@
 // The asset split on its form, as a user drives it: the chairs' row edited, a
 // save with that row alone storing nothing and keeping the unsaved mark, then
-// Enter on the last row's value adding a part that is typed in, and Gravar
+// Enter on the last row's value adding a part that is typed in (the total
+// counting its value before the row is stored), and Gravar
 // storing the new addition with its share of the allocation, configurations
 // and charges.
 
@@ -81,6 +82,24 @@ TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAdditio
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(v->currentIndex().row(), 1);
     EXPECT_EQ(Cabecalho(m, v->currentIndex()), "Descrição");
+    // The part's value typed first and left by a click on its description: the
+    // row is not stored yet, and the total already counts it.
+    auto *rodape = form->findChild<QTableView *>(QStringLiteral("nDBGridTotal"));
+    ASSERT_NE(rodape, nullptr);
+    const auto total = [&] { return rodape->model()->index(0, quantidade + 1).data().toString().toStdString(); };
+    EXPECT_EQ(total(), "17.850,00");
+    const auto clicar = [&](int coluna) {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(1, coluna)).center());
+        QApplication::processEvents();
+    };
+    clicar(quantidade + 1);
+    QTest::keyClicks(v, QStringLiteral("5"));
+    ASSERT_NE(v->indexWidget(v->currentIndex()), nullptr);
+    QTest::keyClicks(v->indexWidget(v->currentIndex()), QStringLiteral("950"));
+    clicar(quantidade - 1);
+    EXPECT_EQ(m->index(1, quantidade + 1).data().toString(), QStringLiteral("5.950,00"));
+    EXPECT_EQ(m->LinhaPendente(), 1);
+    EXPECT_EQ(total(), "23.800,00");
     DigitarNaGrade(v, QStringLiteral("Cadeiras da sala 2"));
     DigitarNaGrade(v, QStringLiteral("5"));
     DigitarNaGrade(v, QStringLiteral("5950"));

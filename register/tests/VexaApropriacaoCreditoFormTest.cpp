@@ -1,6 +1,6 @@
 // The bulk credit-rule utility on its form: an end of use typed in the grid's
 // date cell as digits alone, as every date field takes it, and a save that
-// names only the asset whose rule changed.
+// names only the asset whose rule changed and leaves nothing marked unsaved.
 
 #include "TnFrmPowerParam.h"
 #include "TnGradeDataSet.h"
@@ -48,6 +48,16 @@ TEST_F(ApropriacaoCredito, FormGravaADataDigitadaSemBarrasENomeiaSoOBemAlterado)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();   // the view writes the cell after the key
     EXPECT_EQ(modelo->index(bem3, coluna).data().toString(), QStringLiteral("31/05/2020"));
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(" *")));
+    // Declined: nothing stored, the change still waits.
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaAlteracao, 1);
+        form.Acao(QStringLiteral("nActOperacaoDatasetSalvar"))->trigger();
+    }
+    EXPECT_EQ(Linhas("select CODIGOBEM, DATAFINALAPROVEITAMENTO from PATCFGDACON where SEQ = 1 and CODIGOBEM = 3"),
+              "3|null");
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(" *")));
 
     {
         Respostas respostas;
@@ -58,4 +68,6 @@ TEST_F(ApropriacaoCredito, FormGravaADataDigitadaSemBarrasENomeiaSoOBemAlterado)
               "2|2020-08-31\n3|2020-05-31\n5|null");
     // Every row came selected; one rule changed.
     EXPECT_EQ(Mensagens(), QStringLiteral("Confirmação: Foram Alterados 1 Bens :\n  Confirmação: 3 - Bem 3\n"));
+    // Saved: nothing waits.
+    EXPECT_FALSE(form.windowTitle().endsWith(QStringLiteral(" *")));
 }

@@ -123,6 +123,7 @@ TEST_F(AglutinacaoItensDemo, AglutinacaoDaDemonstracaoEOQueOProcessoGrava)
     }
     Respostas r;
     r.EsperarContendo(QStringLiteral("Deseja realmente aglutinar estes patrimonios?"), 0);
+    r.EsperarContendo(QStringLiteral("Aglutinação realizada com Sucesso!"), 0);
     dp->actGravarExecute(nullptr);
     ASSERT_GT(dp->CodigoItemAglutinado(), 0);
     EXPECT_EQ(Aglutinacao(dp->CodigoItemAglutinado()), demo);

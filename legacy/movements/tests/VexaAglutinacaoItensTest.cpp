@@ -144,14 +144,17 @@ protected:
         return l.join("\n") + " / " + Texto(dp->cdsResumo->FieldByName(QStringLiteral("Quantidade"))->AsInteger()) + "|"
                + Texto(dp->cdsResumo->FieldByName(QStringLiteral("Somatorio"))->AsFloat());
     }
-    // Merges the items listed (their values by default); gives the error.
-    TErro Aglutinar(const QList<qint64> &itens, qint64 *novo = nullptr)
+    // Merges the items listed (their values by default); gives the error. A
+    // merge that stores its item tells the user which.
+    TErro Aglutinar(const QList<qint64> &itens, qint64 *novo = nullptr, bool grava = true)
     {
         TnDMPtr dm = Aglutinacao();
         for (qint64 i : itens)
             Listar(DP(dm), i);
         Respostas r;
         r.Esperar(PERGUNTA_AGLUTINAR, 0);
+        if (grava)
+            r.EsperarContendo(QStringLiteral("Aglutinação realizada com Sucesso!\nItem número lançamento: "), 0);
         const TErro e = ErroDe([&] { DP(dm)->actGravarExecute(nullptr); });
         if (novo)
             *novo = DP(dm)->CodigoItemAglutinado();
@@ -295,6 +298,7 @@ TEST_F(AglutinacaoItens, AglutinacaoGravaCabecalhoItemAlocacoesBaixasEVinculos)
     EXPECT_EQ(Grade(DP(dm)), "1|900.004\n2|500 / 2|1400.004");
     Respostas r;
     r.Esperar(PERGUNTA_AGLUTINAR, 0);
+    r.Esperar(QStringLiteral("Aglutinação realizada com Sucesso!\nItem número lançamento: 10"), 0);
     EXPECT_EQ(ErroDe([&] { DP(dm)->actGravarExecute(nullptr); }), SemErro);
     EXPECT_EQ(Grade(DP(dm)), " / 0|0");
     EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJ, TIPOPATRIMONIO, DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, "
@@ -395,11 +399,11 @@ TEST_F(AglutinacaoItens, RecusaDeUmaFonteDesfazTudo)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Mensagem.toStdString());
-        EXPECT_EQ(Aglutinar(c.Itens), Erro(PREFIXO + c.Mensagem));
+        EXPECT_EQ(Aglutinar(c.Itens, nullptr, false), Erro(PREFIXO + c.Mensagem));
         EXPECT_EQ(Tabelas(), antes);
     }
     // Nothing listed: nothing written.
-    EXPECT_EQ(Aglutinar({}), SemErro);
+    EXPECT_EQ(Aglutinar({}, nullptr, false), SemErro);
     EXPECT_EQ(Tabelas(), antes);
 }
 
