@@ -36,11 +36,12 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
     TnDMPowerParam::ValidarDado();
     ValidarBemDaEmpresa();
     ValidaCodigoControleBaixa();
-    ValidarPeriodoApuradoAposABaixa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
-    // The day's last write-off may be cancelled whatever shares its day.
+    // The day's last write-off may be cancelled whatever shares its day. An
+    // apuration run takes the charge lock too: its periods are read again there.
     ValidarGravacao([this, data]() -> TVerificacaoGravacao {
+        ValidarPeriodoApuradoAposABaixa();
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())},
                 .MensagemContabilizado = QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos "
