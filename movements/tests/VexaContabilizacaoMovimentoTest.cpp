@@ -22,6 +22,7 @@
 #include "VexaTestBens.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcessosDemo.h"
+#include "VexaTestRespostas.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -465,19 +466,20 @@ TEST_F(ContabilizacaoMovimento, TransferenciaRecusadaAntesDeUmMovimentoPosterior
 
 // Each refusal a write checks is read again under its guard: a second session
 // commits, between the write's validation and its write, what refuses it (a
-// later residual value change, configuration or movement); the write is
-// refused with its own message and leaves every table as the second session
-// left it.
+// later residual value change, configuration, movement or apurated period);
+// the write is refused with its own message and leaves every table as the
+// second session left it.
 TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
 {
-    // A later configuration of the corporate book from `data`, as another
-    // session saves it.
-    const auto configuracao = [](qint64 bem, const char *data) {
+    // A later configuration of the corporate book (the fiscal one: `tipo` 1)
+    // from `data`, as another session saves it.
+    const auto configuracao = [](qint64 bem, const char *data, int tipo = 2) {
         return QStringLiteral("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, "
-                              "TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, VIDAUTIL) values (99%1, 1, %1, 2, 1, "
-                              "'%2', 1000, 120)")
+                              "TIPOCONFIGURACAO, DATAINICIAL, PERCENTUALENCARGO, VALORSOCIETARIO, VIDAUTIL) values "
+                              "(99%1, 1, %1, %3, 1, '%2', 20, 1000, 120)")
             .arg(bem)
-            .arg(QLatin1String(data));
+            .arg(QLatin1String(data))
+            .arg(tipo);
     };
     // A residual value change from `data`: its configuration and its row on
     // the book's latest configuration.
@@ -571,6 +573,44 @@ TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
          },
          [&](qint64 bem) { return alteracao(bem, "2026-06-01"); },
          QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data superior a informada!")},
+        {"inclusão da configuração, outra configuração depois", 935, {},
+         [](qint64 bem, const std::function<void()> &entre) {
+             // A fiscal row beside the corporate one: asked, and answered "Sim".
+             Respostas respostas;
+             respostas.EsperarContendo(QStringLiteral("Deseja alterar o tipo de contabilização do bem"), 0);
+             return NaConfiguracao(bem, [&](TnClientDataSet *cds) {
+                 const TnDataSetNotifyEvent antes = cds->BeforePost;
+                 cds->BeforePost = [&](TnClientDataSet *ds) {
+                     if (antes)
+                         antes(ds);
+                     entre();
+                 };
+                 cds->Append();
+                 cds->FieldByName(QStringLiteral("TIPODEPRECIACAO"))->SetAsInteger(1);
+                 cds->FieldByName(QStringLiteral("TIPOCONFIGURACAO"))->SetAsInteger(1);
+                 cds->FieldByName(QStringLiteral("DATAINICIAL"))->SetAsDate(D(1, 3, 2026));
+                 cds->FieldByName(QStringLiteral("PERCENTUALENCARGO"))->SetAsFloat(20);
+                 cds->Post();
+             });
+         },
+         [&](qint64 bem) { return QStringList{configuracao(bem, "2026-06-01", 1)}; },
+         QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data superior a informada!")},
+        // An apuration run takes the charge lock as the cancellation does.
+        {"cancelamento da baixa, apuração depois", 936,
+         [](qint64 bem) { ASSERT_TRUE(Baixar(bem).startsWith(QStringLiteral("0 "))); },
+         [&](qint64 bem, const std::function<void()> &entre) {
+             return processo("TVexaDPCancelarBaixaPatBem",
+                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pCodigoControleBaixa",
+                                Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
+                             entre);
+         },
+         [](qint64) {
+             return QStringList{QStringLiteral("insert into PERIODOAPURADOPAT (CODIGOEMPRESA, DATAINICIAL, DATAFINAL, "
+                                               "CODIGOUSUARIO, DATAHORAUSUARIO) values (1, '2026-04-01', "
+                                               "'2026-04-30', 1, '2026-05-01 00:00:00')")};
+         },
+         QStringLiteral("Não é possível cancelar a baixa pois existem períodos apurados após a data da mesma!")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Nome);
