@@ -40,7 +40,7 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
         QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
     // The day's last write-off may be cancelled whatever shares its day. An
     // apuration run takes the charge lock too: its periods are read again there.
-    ValidarGravacao([this, data]() -> TVerificacaoGravacao {
+    VerificarCancelamentoPreviamente([this, data]() -> TVerificacaoGravacao {
         ValidarPeriodoApuradoAposABaixa();
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())},

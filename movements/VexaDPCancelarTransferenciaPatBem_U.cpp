@@ -30,7 +30,7 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
     ValidarBemDaEmpresa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :OPERACAO"));
-    ValidarGravacao([this, data]() -> TVerificacaoGravacao {
+    VerificarCancelamentoPreviamente([this, data]() -> TVerificacaoGravacao {
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
                                                                                               GetCodigoControle())},
