@@ -36,11 +36,12 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
     TnDMPowerParam::ValidarDado();
     ValidarBemDaEmpresa();
     ValidaCodigoControleBaixa();
-    ValidarPeriodoApuradoAposABaixa();
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
-    // The day's last operation may be cancelled whatever shares its day.
-    ValidarGravacao([this, data]() -> TVerificacaoGravacao {
+    // The day's last operation may be cancelled whatever shares its day. An
+    // apuration run takes the charge lock too: its periods are read again there.
+    VerificarCancelamentoPreviamente([this, data]() -> TVerificacaoGravacao {
+        ValidarPeriodoApuradoAposABaixa();
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())},
                 .MensagemContabilizado = QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos "

@@ -57,8 +57,22 @@ QDate TVexaDPCancelarCustoAtribuido::DataReavaliacao()
 void TVexaDPCancelarCustoAtribuido::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    const int empresa = int(FParams.pCodigoEmpresa);
-    TVexaServicos::VerificaSeBemPertenceEmpresa(GetCodigoBem(), empresa);
+    TVexaServicos::VerificaSeBemPertenceEmpresa(GetCodigoBem(), int(FParams.pCodigoEmpresa));
+    VerificarCancelamentoPreviamente();
+}
+
+void TVexaDPCancelarCustoAtribuido::VerificarCancelamentoPreviamente()
+{
+    VexaContabilizacaoMovimento::Verificar(int(FParams.pCodigoEmpresa), LerRecusasDoCancelamento());
+}
+
+void TVexaDPCancelarCustoAtribuido::VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda)
+{
+    guarda.Verificar(LerRecusasDoCancelamento());
+}
+
+TVerificacaoGravacao TVexaDPCancelarCustoAtribuido::LerRecusasDoCancelamento()
+{
     FDATAREAVALIACAO = QDate();
     // A change of another asset would take this asset's configurations with it.
     if (Nutildb::ConsultarSQL(QStringLiteral("select R.CODIGOREAVALIACAO from PATREAVALIACAO R join PATCFGBEM C "
@@ -84,7 +98,7 @@ void TVexaDPCancelarCustoAtribuido::ValidarDado()
                 .at(0)) > 1)
         throw EnErro(
             QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação"));
-    VexaContabilizacaoMovimento::Verificar(empresa, Verificacao(data));
+    return Verificacao(data);
 }
 
 TVerificacaoGravacao TVexaDPCancelarCustoAtribuido::Verificacao(const QDate &data) const
@@ -116,10 +130,10 @@ void TVexaDPCancelarCustoAtribuido::Executar()
 void TVexaDPCancelarCustoAtribuido::Cancelar()
 {
     const qint64 bem = GetCodigoBem();
+    // Checked again under the locks: a posting run, a movement or a later
+    // change may have been written since the validation.
+    VerificarCancelamento(VexaContabilizacaoMovimento::TGravacaoGuardada(int(FParams.pCodigoEmpresa), {bem}));
     const QDate data = DataReavaliacao();
-    // Checked again under the locks: a posting run or a movement may have been
-    // written since the validation.
-    VexaContabilizacaoMovimento::TGravacaoGuardada(int(FParams.pCodigoEmpresa), {bem}).Verificar(Verificacao(data));
     Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATCFGBEM where DATAINICIAL >= :pDATA "
                                               "and CODIGOBEM = :pCodigoBem and TIPODEPRECIACAO <> 1 "
                                               "and TIPOCONFIGURACAO = 1"),

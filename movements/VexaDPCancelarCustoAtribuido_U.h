@@ -28,11 +28,22 @@ public:
 
     qint64 GetCodigoBem() const { return FParams.pCodigoBem; }
     qint64 GetCodigoReavaliacao() const { return FParams.pCodigoReavaliacao; }
-    // The change's date, read once per validation.
+    // The change's date, read once per check.
     QDate DataReavaliacao();
 
 private:
     void Cancelar();
+    // The cancellation's refusals, in order: the change must be the asset's and
+    // its latest, with no configuration of the asset after it but its own, no
+    // later movement and no posted period from its date. Early in the
+    // validation, for the form; again in the cancelling transaction under the
+    // guard, so that a change, configuration, movement or posting committed
+    // meanwhile refuses it.
+    void VerificarCancelamentoPreviamente();
+    void VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda);
+    // Refuses on the changes and configurations (the change's date read anew)
+    // and gives what is checked after them.
+    TVerificacaoGravacao LerRecusasDoCancelamento();
     // The later movements and posted periods that refuse the cancellation.
     TVerificacaoGravacao Verificacao(const QDate &data) const;
 

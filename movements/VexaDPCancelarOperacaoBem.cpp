@@ -73,10 +73,16 @@ QDate TVexaDPCancelarOperacaoBem::DataDaOperacao(const QString &sql) const
     return r.Linhas.isEmpty() ? QDate() : VexaLeituraEncargos::Data(r.Linhas.first().at(0));
 }
 
-void TVexaDPCancelarOperacaoBem::ValidarGravacao(std::function<TVerificacaoGravacao()> verificacao)
+void TVexaDPCancelarOperacaoBem::VerificarCancelamentoPreviamente(std::function<TVerificacaoGravacao()> verificacao)
 {
     FVerificacao = std::move(verificacao);
     VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), FVerificacao());
+}
+
+void TVexaDPCancelarOperacaoBem::VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda) const
+{
+    if (FVerificacao)
+        guarda.Verificar(FVerificacao());
 }
 
 void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto,
@@ -85,9 +91,7 @@ void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()
     try {
         try {
             TnTransacao transacao;
-            const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(GetCodigoEmpresa());
-            if (FVerificacao)
-                guarda.Verificar(FVerificacao());
+            VerificarCancelamento(VexaContabilizacaoMovimento::TGravacaoGuardada(GetCodigoEmpresa()));
             cancelar();
             transacao.Commit();
         } catch (...) {

@@ -35,18 +35,22 @@ protected:
     void ValidarBemDaEmpresa();
     // The date of the operation's first row read by `sql` (:OPERACAO); null when none.
     QDate DataDaOperacao(const QString &sql) const;
-    // Refuses as `verificacao` gives (the later movements that forbid the
-    // cancellation, the allocations it changes and its messages); the
-    // cancellation reads and checks it again under the company's charge lock,
-    // which posting runs and movements take before they write.
-    void ValidarGravacao(std::function<TVerificacaoGravacao()> verificacao);
-    // The cancellation in its transaction, after the company's charge lock and
-    // the movement and posted-period checks; a failure becomes the entry `contexto` + its
-    // message, success the entry `sucesso`.
+    // The validation's early refusal: refuses as `verificacao` reads and gives
+    // (its own refusals, then the later movements that forbid the
+    // cancellation, the allocations it changes and its messages).
+    void VerificarCancelamentoPreviamente(std::function<TVerificacaoGravacao()> verificacao);
+    // The cancellation in its transaction, after the guard and the same
+    // refusals read again under it (VerificarCancelamento); a failure becomes
+    // the entry `contexto` + its message, success the entry `sucesso`.
     void ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto, const QString &sucesso);
 
     TParams FParams;
 
 private:
+    // The refusals of VerificarCancelamentoPreviamente read again under the
+    // guard, which posting runs, apuration runs and movements take before
+    // they write.
+    void VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda) const;
+
     std::function<TVerificacaoGravacao()> FVerificacao;
 };

@@ -31,7 +31,7 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :OPERACAO"));
     // The day's last operation may be cancelled whatever shares its day.
-    ValidarGravacao([this, data]() -> TVerificacaoGravacao {
+    VerificarCancelamentoPreviamente([this, data]() -> TVerificacaoGravacao {
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
                                                                                               GetCodigoControle())},

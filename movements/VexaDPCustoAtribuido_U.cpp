@@ -141,17 +141,24 @@ void TVexaDPCustoAtribuido::ValidarDado()
     if (Param(QStringLiteral("pVidaUtil"))->Required() && FVidaUtilReavaliacao <= 0)
         throw EnErro(QStringLiteral("Informe o parâmetro \"Vida Útil\"."));
 
-    VerificarBem(nullptr);
+    VerificarBemPreviamente();
 }
 
-// The asset's refusals, in order; with `guarda` (in the writing transaction,
-// under the company's and the asset's locks) the book's value and charges, the
-// later changes and movements and the posted periods are read again there, so
-// that what the change writes is what it checked.
-void TVexaDPCustoAtribuido::VerificarBem(const VexaContabilizacaoMovimento::TGravacaoGuardada *guarda)
+void TVexaDPCustoAtribuido::VerificarBemPreviamente()
 {
-    if (guarda)
-        FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
+    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, LerRecusasDoBem());
+    VerificarValorResidual();
+}
+
+void TVexaDPCustoAtribuido::VerificarBem(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda)
+{
+    FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
+    guarda.Verificar(LerRecusasDoBem());
+    VerificarValorResidual();
+}
+
+TVerificacaoGravacao TVexaDPCustoAtribuido::LerRecusasDoBem()
+{
     if (FBem->DataAquisicao >= FDataReavaliacao)
         throw EnErro(
             QStringLiteral("Não é possível realizar a operação em data inferior ou igual a data de aquisição do bem!"));
@@ -177,19 +184,18 @@ void TVexaDPCustoAtribuido::VerificarBem(const VexaContabilizacaoMovimento::TGra
              .Linhas.isEmpty())
         throw EnErro(QStringLiteral(
             "Já existe um custo atribuído para o bem na Data Informada ou em Data Posterior a informada!"));
-    const TVerificacaoGravacao verificacao{
-        .Data = FDataReavaliacao,
-        .Alocacoes = {.Bens = {FCodigoBem}},
-        .MensagemContabilizado =
-            QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"),
-        .Movimentos = {{.Bem = FCodigoBem,
-                        .Data = FDataReavaliacao,
-                        .Mensagem = QStringLiteral("Não é possível gerar um custo atribuído ao bem pois o mesmo "
-                                                   "possúi movimentação após a data informada!")}}};
-    if (guarda)
-        guarda->Verificar(verificacao);
-    else
-        VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, verificacao);
+    return {.Data = FDataReavaliacao,
+            .Alocacoes = {.Bens = {FCodigoBem}},
+            .MensagemContabilizado =
+                QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"),
+            .Movimentos = {{.Bem = FCodigoBem,
+                            .Data = FDataReavaliacao,
+                            .Mensagem = QStringLiteral("Não é possível gerar um custo atribuído ao bem pois o mesmo "
+                                                       "possúi movimentação após a data informada!")}}};
+}
+
+void TVexaDPCustoAtribuido::VerificarValorResidual() const
+{
     if (Nutil::RoundValor(FValorDoLivro - FValorEncargosAtehAData, 2) < Nutil::RoundValor(FValorResidual, 2))
         throw EnErro(QStringLiteral("O Bem não possúi valor residual suficiente para realizar a operação"));
 }
@@ -224,7 +230,7 @@ void TVexaDPCustoAtribuido::Executar()
                 // Checked again under the locks: a posting run, a movement or
                 // another change may have been written since the validation.
                 const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(FCodigoEmpresa, {FCodigoBem});
-                VerificarBem(&guarda);
+                VerificarBem(guarda);
                 InserirNovaCFG();
                 GerarReavaliacaoCFG();
                 GerarReavaliacaoAlocacoes();

@@ -8,13 +8,12 @@
 
 #include "TnDMPowerParam.h"
 
+#include "VexaContabilizacaoMovimento.h"
+
 #include <QDate>
 #include <memory>
 
 class IBem;
-namespace VexaContabilizacaoMovimento {
-class TGravacaoGuardada;
-}
 
 class TVexaDPCustoAtribuido : public TnDMPowerParam
 {
@@ -50,7 +49,17 @@ private:
     bool UsaUnidades() const;
     static TnRequeridoQuando RequeridoPorUnidades(const TVexaDPCustoAtribuido *dm);
     void ValorEncargosAtehAData();
-    void VerificarBem(const VexaContabilizacaoMovimento::TGravacaoGuardada *guarda);
+    // The change's refusals, in order: the validation's early ones, for the
+    // form, before the transaction; then, in the writing transaction under the
+    // company's and the asset's locks, the same read again (the asset, its
+    // book, later changes and movements, posted periods), so that what the
+    // change writes is what it checked.
+    void VerificarBemPreviamente();
+    void VerificarBem(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda);
+    // Refuses on the asset's own state and gives what is checked after it:
+    // later movements and posted periods.
+    TVerificacaoGravacao LerRecusasDoBem();
+    void VerificarValorResidual() const;
     void InserirNovaCFG();
     void GerarReavaliacaoCFG();
     void GerarReavaliacaoAlocacoes();

@@ -5,6 +5,7 @@
 #include "TnDefinicaoCampo.h"
 #include "TnFiltroInativos.h"
 #include "TnProvedor.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaPatBemRegras.h"
 
 namespace {
@@ -104,18 +105,20 @@ void TVexaDCPATBEM::DepoisConfigurar(QObject *form)
 void TVexaDCPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
     TnDMTabela::nClientDataSetBeforeDelete(ds);
-    VexaPatBemRegras::VerificarExclusao(ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(),
-                                        ds->FieldByName(QStringLiteral("CODIGOEMPRESA"))->AsInteger(),
-                                        ds->FieldByName(QStringLiteral("DATAAQUISICAO"))->AsDate());
+    VexaPatBemRegras::VerificarExclusaoPreviamente(ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(),
+                                                   ds->FieldByName(QStringLiteral("CODIGOEMPRESA"))->AsInteger(),
+                                                   ds->FieldByName(QStringLiteral("DATAAQUISICAO"))->AsDate());
 }
 
 void TVexaDCPATBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
 {
     TnDMTabela::BeforeUpdateRecord(delta, kind, applied);
-    if (kind == ukDelete)
-        VexaPatBemRegras::VerificarExclusaoAoGravar(PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong(),
-                                                    PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
-                                                    PegarValorDelta(delta, QStringLiteral("DATAAQUISICAO")).toDate());
+    if (kind == ukDelete) {
+        const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
+            PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt());
+        VexaPatBemRegras::VerificarExclusao(guarda, PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong(),
+                                            PegarValorDelta(delta, QStringLiteral("DATAAQUISICAO")).toDate());
+    }
 }
 
 QDate TVexaDCPATBEM::DataParaVerificacaoDaContabilizacao() const

@@ -168,11 +168,26 @@ void TVexaDMPATBEMCONTACONTABIL::Propor(TnField *campo)
 
 // ---- Checks -----------------------------------------------------------------------------------------------
 
-void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeEdit(TnClientDataSet *)
+namespace {
+
+// A stored allocation is not changed once its asset has moved.
+void LerMovimentosDoBem(qint64 bem)
 {
-    if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, QDate()))
+    if (TVexaServicos::PossuiMovimentoAposData(bem, QDate()))
         throw EnErro(QStringLiteral("Não é possível alterar as informações pois o bem possui movimentações após a data "
                                     "inicial da alocação."));
+}
+
+} // namespace
+
+void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeEdit(TnClientDataSet *)
+{
+    VerificarAlteracaoPreviamente();
+}
+
+void TVexaDMPATBEMCONTACONTABIL::VerificarAlteracaoPreviamente() const
+{
+    LerMovimentosDoBem(FCodigoBem);
     if (Campo("CODIGOORIGEM")->AsLargeInt() != 0)
         throw EnErro(QStringLiteral("Não é permitido alterar as informações de alocações geradas automaticamente!"));
 }
@@ -298,17 +313,25 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeDelete(TnClientDataSet *ds)
         throw EnErro(ALOCACAO_CONTABILIZADA);
 }
 
-// The row, the check of its asset's posted periods and the asset's charges
-// (and credits) go in the apply's one transaction: the company's charges are
-// locked before the check, so a month posted since the form's checks refuses
-// the whole save, and a save that fails or is cut short leaves neither the row
-// nor its charges.
+// The row, the checks of its asset's movements and posted periods and the
+// asset's charges (and credits) go in the apply's one transaction: the
+// company's charges are locked before the checks, so a movement or a month
+// posted since the form's checks refuses the whole save, and a save that fails
+// or is cut short leaves neither the row nor its charges.
 void TVexaDMPATBEMCONTACONTABIL::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
 {
     TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
+    VerificarGravacao(
+        VexaContabilizacaoMovimento::TGravacaoGuardada(PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt()),
+        delta, kind);
+}
+
+void TVexaDMPATBEMCONTACONTABIL::VerificarGravacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda,
+                                                   TnClientDataSet *delta, TnUpdateKind kind) const
+{
     const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
-        PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt());
+    if (kind == ukModify)
+        LerMovimentosDoBem(bem);
     if (JapossuiCFG(bem))
         guarda.Verificar({.Data = InicioDaMudanca(delta->FieldByName(QStringLiteral("DATAINICIAL"))),
                           .Alocacoes = AlocacoesDaLinha(bem, PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),

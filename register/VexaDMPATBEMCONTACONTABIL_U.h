@@ -6,6 +6,10 @@
 
 #include "TVexaDMPatBemDetalhe.h"
 
+namespace VexaContabilizacaoMovimento {
+class TGravacaoGuardada;
+}
+
 class TVexaDMPATBEMCONTACONTABIL : public TVexaDMPatBemDetalhe {
     Q_OBJECT
 public:
@@ -34,8 +38,8 @@ public:
     void nClientDataSetBeforePost(TnClientDataSet *ds) override;
     void nClientDataSetBeforeDelete(TnClientDataSet *ds) override;
     // Inside the apply's transaction: the company's charge lock, the row's
-    // posted periods checked again, then the row, then the asset's charges and
-    // credits regenerated from the row's start.
+    // refusals checked again (VerificarGravacao), then the row, then the
+    // asset's charges and credits regenerated from the row's start.
     void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
     void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind) override;
 
@@ -48,6 +52,14 @@ public:
 
 private:
     TnField *Campo(const char *nome) const;
+    // A stored row is not edited once the asset has moved, nor one a movement
+    // made: the form's early refusal when the edit starts.
+    void VerificarAlteracaoPreviamente() const;
+    // Under the guard, in the apply's transaction: an edited row's asset has
+    // not moved since, and no branch of the asset's allocations is posted
+    // from the row's start.
+    void VerificarGravacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, TnClientDataSet *delta,
+                           TnUpdateKind kind) const;
     void Propor(TnField *campo);
     // The question of a difference between the allocated value and the asset's;
     // true when confirmed (or when they agree).

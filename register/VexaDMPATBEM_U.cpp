@@ -369,7 +369,7 @@ qint64 TVexaDMPATBEM::BemGravado() const
 QDate TVexaDMPATBEM::DataParaVerificacaoDaContabilizacao() const
 {
     return VexaPatBemRegras::DataParaVerificacaoDaContabilizacao(Campo("CODIGOBEM")->AsLargeInt(),
-                                                                 Campo("DATAAQUISICAO")->AsDate());
+                                                                            Campo("DATAAQUISICAO")->AsDate());
 }
 
 QString TVexaDMPATBEM::PegarDescrisaoStatusIten() const
@@ -641,10 +641,12 @@ void TVexaDMPATBEM::VerificarTipoLancamentoContabil()
 void TVexaDMPATBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
 {
     TnDMTabela::BeforeUpdateRecord(delta, kind, applied);
-    if (kind == ukDelete)
-        VexaPatBemRegras::VerificarExclusaoAoGravar(PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong(),
-                                                    PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
-                                                    PegarValorDelta(delta, QStringLiteral("DATAAQUISICAO")).toDate());
+    if (kind == ukDelete) {
+        const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
+            PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt());
+        VexaPatBemRegras::VerificarExclusao(guarda, PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong(),
+                                            PegarValorDelta(delta, QStringLiteral("DATAAQUISICAO")).toDate());
+    }
     if (kind != ukInsert)
         return;
     const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();
@@ -764,8 +766,8 @@ void TVexaDMPATBEM::nClientDataSetAfterScroll(TnClientDataSet *ds)
 void TVexaDMPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
     TnDMTabela::nClientDataSetBeforeDelete(ds);
-    VexaPatBemRegras::VerificarExclusao(Campo("CODIGOBEM")->AsLargeInt(), CodigoEmpresa(),
-                                        Campo("DATAAQUISICAO")->AsDate());
+    VexaPatBemRegras::VerificarExclusaoPreviamente(Campo("CODIGOBEM")->AsLargeInt(), CodigoEmpresa(),
+                                                   Campo("DATAAQUISICAO")->AsDate());
 }
 
 VEXA_REGISTRAR_CLASSE(TVexaDMPATBEM);

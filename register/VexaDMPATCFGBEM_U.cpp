@@ -51,6 +51,8 @@ const QString EXCLUSAO_CONTABILIZADA = QStringLiteral(
     "Não é possível deletar a configuração pois existem períodos contabilizados após a data inicial da mesma!");
 const QString EXCLUSAO_MOVIMENTADA = QStringLiteral(
     "Não é possível deletar a configuração pois existem movimentações após a data inicial da mesma!");
+const QString POSTERIOR =
+    QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data superior a informada!");
 
 // A row starting on `inicio` (or changed from it): the asset's charges are
 // written anew from then on; `movimentos` are the later movements that forbid it.
@@ -66,6 +68,63 @@ TVerificacaoGravacao Configuracao(qint64 bem, const QDate &inicio, const QString
 TVerificacaoGravacao Exclusao(qint64 bem, const QDate &inicio)
 {
     return Configuracao(bem, inicio, EXCLUSAO_CONTABILIZADA, {{.Bem = bem, .Data = inicio, .Mensagem = EXCLUSAO_MOVIMENTADA}});
+}
+
+// The refusals of a row of the asset's books that another write can change: on
+// insert another row of its book on its date or later; a second corporate or
+// fair-value method; a corporate method already held (changed by the residual
+// value change). `recusar` raises.
+void LerRecusasDaLinha(qint64 bem, int tipo, int configuracao, const QDate &inicio, bool inclusao,
+                       const std::function<void(const QString &)> &recusar)
+{
+    if (inclusao) {
+        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and DATAINICIAL = :D and "
+                                  "TIPODEPRECIACAO = :T and TIPOCONFIGURACAO = :C"),
+                   {bem, inicio, tipo, configuracao}))
+            recusar(
+                QStringLiteral("Existe uma configuração para esta forma de depreciação/Configuração na data informada!"));
+        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
+                                  "and DATAINICIAL > :D"),
+                   {bem, tipo, inicio}))
+            recusar(POSTERIOR);
+    }
+    if (tipo != 1
+        && Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPOCONFIGURACAO = :C "
+                                 "and TIPODEPRECIACAO <> :T and TIPODEPRECIACAO <> 1"),
+                  {bem, configuracao, tipo}))
+        recusar(configuracao == 1 ? QStringLiteral("Só é permitido um tipo de configuração societária por bem!")
+                                  : QStringLiteral("Só é permitido uma configuração de valor justo por bem!"));
+    if (configuracao == 1 && tipo != 1
+        && Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
+                                 "and TIPOCONFIGURACAO = 1"),
+                  {bem, tipo}))
+        recusar(QStringLiteral("Forma de Depreciação Societária já incluída para este Bem! Favor proceder "
+                               "alteração pela Rotina (")
+                + Nutilform::GetMenuAction(QStringLiteral("actTVexaDPCustoAtribuido")) + QStringLiteral(")!"));
+}
+
+// The refusals of a row's delete besides its later movements and posted
+// periods: a row a residual value change opened (its change is cancelled
+// instead) and a later row of its book.
+void LerRecusasDaExclusao(qint64 bem, qint64 codigo, int tipo, const QDate &inicio)
+{
+    if (tipo != 1) {
+        const QString sql = QStringLiteral(
+            "select 1 from patcfgbem C join patbem B on B.CODIGOBEM = C.CODIGOBEM join patreavaliacao R on "
+            "R.CODIGOCFGBEM = C.CODIGOCFGBEM where C.CodigoBem = :pCodigoBem and C.CODIGOCFGBEM < :pCODIGOcfgbem "
+            "and C.CODIGOCFGBEM = (select max(CODIGOCFGBEM) from PATCFGBEM where codigobem = :pCODIGOBEM and "
+            "CODIGOCFGBEM < :pCODIGOCFGBEM)");
+        // The statement's parameters differ only in letter case: bound by name.
+        if (!Nutildb::ConsultarSQL(sql, QVariantMap{{QStringLiteral("pCodigoBem"), bem},
+                                                    {QStringLiteral("pCodigoCfgBem"), codigo}})
+                 .Linhas.isEmpty())
+            throw EnErro(QStringLiteral("Não é possível deletar configurações oriundas de alteração do valor "
+                                        "residual, favor cancelar a alteração!"));
+    }
+    if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
+                              "and DATAINICIAL > :D"),
+               {bem, tipo, inicio}))
+        throw EnErro(POSTERIOR);
 }
 
 
@@ -561,31 +620,7 @@ void TVexaDMPATCFGBEM::ValidarDado()
         throw EnErro(texto);
     };
 
-    if (!editando) {
-        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and DATAINICIAL = :D and "
-                                  "TIPODEPRECIACAO = :T and TIPOCONFIGURACAO = :C"),
-                   {bem, inicio, tipo, configuracao}))
-            recusarNaData(
-                QStringLiteral("Existe uma configuração para esta forma de depreciação/Configuração na data informada!"));
-        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
-                                  "and DATAINICIAL > :D"),
-                   {bem, tipo, inicio}))
-            recusarNaData(QStringLiteral(
-                "Existe uma configuração para esta forma de depreciação em uma data superior a informada!"));
-    }
-    if (tipo != 1
-        && Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPOCONFIGURACAO = :C "
-                                 "and TIPODEPRECIACAO <> :T and TIPODEPRECIACAO <> 1"),
-                  {bem, configuracao, tipo}))
-        recusarNaData(configuracao == 1 ? QStringLiteral("Só é permitido um tipo de configuração societária por bem!")
-                                        : QStringLiteral("Só é permitido uma configuração de valor justo por bem!"));
-    if (configuracao == 1 && tipo != 1
-        && Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
-                                 "and TIPOCONFIGURACAO = 1"),
-                  {bem, tipo}))
-        recusarNaData(QStringLiteral("Forma de Depreciação Societária já incluída para este Bem! Favor proceder "
-                                     "alteração pela Rotina (")
-                      + Nutilform::GetMenuAction(QStringLiteral("actTVexaDPCustoAtribuido")) + QStringLiteral(")!"));
+    LerRecusasDaLinha(bem, tipo, configuracao, inicio, !editando, recusarNaData);
     if (tipo == 4 && Campo("PRODUCAOMENSALUNIDADES")->AsFloat() > Campo("PRODUCAOTOTALUNIDADES")->AsFloat())
         throw EnField(QStringLiteral("PRODUCAOMENSALUNIDADES"),
                       QStringLiteral("A produção mensal estimada não pode ser maior que a capacidade de produção!"),
@@ -687,24 +722,33 @@ void TVexaDMPATCFGBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind k
 {
     if (!FImportacao) {
         const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();
-        const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-        // Posted months and the asset's movements read again under the lock,
-        // which posting runs and movements take before they write.
-        const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(empresa);
-        TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
-        const QDate antigo = inicio->OldValue().toDate();
-        if (kind == ukDelete)
-            guarda.Verificar(Exclusao(bem, antigo));
-        else if (kind == ukInsert || !SoContaEncargoAlterada(delta)) {
-            std::vector<TMovimentoPosterior> movimentos;
-            if (kind == ukModify)
-                movimentos.push_back({.Bem = bem, .Data = antigo, .Mensagem = ALTERACAO_MOVIMENTADA});
-            movimentos.push_back({.Bem = bem, .Data = inicio->AsDate(), .Mensagem = INCLUSAO_MOVIMENTADA});
-            guarda.Verificar(
-                Configuracao(bem, InicioDaMudanca(inicio), INCLUSAO_CONTABILIZADA, std::move(movimentos)));
-        }
+        VerificarGravacao(VexaContabilizacaoMovimento::TGravacaoGuardada(empresa), delta, kind);
     }
     TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
+}
+
+void TVexaDMPATCFGBEM::VerificarGravacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda,
+                                         TnClientDataSet *delta, TnUpdateKind kind)
+{
+    auto valor = [delta](const char *coluna) { return PegarValorDelta(delta, QLatin1String(coluna)); };
+    const qint64 bem = valor("CODIGOBEM").toLongLong();
+    const int tipo = valor("TIPODEPRECIACAO").toInt();
+    TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
+    const QDate antigo = inicio->OldValue().toDate();
+    if (kind == ukDelete) {
+        guarda.Verificar(Exclusao(bem, antigo));
+        LerRecusasDaExclusao(bem, valor("CODIGOCFGBEM").toLongLong(), tipo, antigo);
+        return;
+    }
+    LerRecusasDaLinha(bem, tipo, valor("TIPOCONFIGURACAO").toInt(), inicio->AsDate(), kind == ukInsert,
+                      [](const QString &texto) { throw EnErro(texto); });
+    if (kind == ukInsert || !SoContaEncargoAlterada(delta)) {
+        std::vector<TMovimentoPosterior> movimentos;
+        if (kind == ukModify)
+            movimentos.push_back({.Bem = bem, .Data = antigo, .Mensagem = ALTERACAO_MOVIMENTADA});
+        movimentos.push_back({.Bem = bem, .Data = inicio->AsDate(), .Mensagem = INCLUSAO_MOVIMENTADA});
+        guarda.Verificar(Configuracao(bem, InicioDaMudanca(inicio), INCLUSAO_CONTABILIZADA, std::move(movimentos)));
+    }
 }
 
 void TVexaDMPATCFGBEM::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)
@@ -830,28 +874,7 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
     const QDate inicio = Campo("DATAINICIAL")->AsDate();
     if (!FImportacao) {
         VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, Exclusao(bem, inicio));
-        if (Tipo() != 1) {
-            TnTransacao leitura(nullptr, true);
-            const QString sql = QStringLiteral(
-                "select 1 from patcfgbem C join patbem B on B.CODIGOBEM = C.CODIGOBEM join patreavaliacao R on "
-                "R.CODIGOCFGBEM = C.CODIGOCFGBEM where C.CodigoBem = :pCodigoBem and C.CODIGOCFGBEM < :pCODIGOcfgbem "
-                "and C.CODIGOCFGBEM = (select max(CODIGOCFGBEM) from PATCFGBEM where codigobem = :pCODIGOBEM and "
-                "CODIGOCFGBEM < :pCODIGOCFGBEM)");
-            // The statement's parameters differ only in letter case: bound by name.
-            const bool reavaliada =
-                !Nutildb::ConsultarSQL(sql, QVariantMap{{QStringLiteral("pCodigoBem"), bem},
-                                                        {QStringLiteral("pCodigoCfgBem"), codigo}})
-                     .Linhas.isEmpty();
-            leitura.Commit();
-            if (reavaliada)
-                throw EnErro(QStringLiteral("Não é possível deletar configurações oriundas de alteração do valor "
-                                            "residual, favor cancelar a alteração!"));
-        }
-        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
-                                  "and DATAINICIAL > :D"),
-                   {bem, Tipo(), inicio}))
-            throw EnErro(QStringLiteral(
-                "Existe uma configuração para esta forma de depreciação em uma data superior a informada!"));
+        LerRecusasDaExclusao(bem, codigo, Tipo(), inicio);
     }
     TVexaDMPatBemDetalhe::nClientDataSetBeforeDelete(ds);
 }

@@ -13,6 +13,9 @@
 #include <QMap>
 
 struct IConfiguracao;
+namespace VexaContabilizacaoMovimento {
+class TGravacaoGuardada;
+}
 
 class TVexaDMPATCFGBEM : public TVexaDMPatBemDetalhe {
     Q_OBJECT
@@ -124,6 +127,11 @@ private:
     // are not compared).
     static bool SoContaEncargoAlterada(TnClientDataSet *ds);
     bool PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipoDepreciacao) const;
+    // The save's refusals read again in its transaction, under the guard: the
+    // rows of the asset's books, its movements and posted periods, as the
+    // form's early checks (ValidarDado, the edit's and the delete's) read them.
+    void VerificarGravacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, TnClientDataSet *delta,
+                           TnUpdateKind kind);
     // The row's write (`gravar`), then the rows read again, also when it fails.
     void GravarERelerRegistros(const std::function<void()> &gravar);
     void Reposicionar(qint64 codigoCfgBem);

@@ -100,7 +100,7 @@ void TVexaDPBaixarPatBem::ValidarDado()
     VerificarBem(pedido);
     Param(QStringLiteral("pQuantidade"))->SetAsString(QString::number(QuantidadeBaixa(pedido)));
     Param(QStringLiteral("pValor"))->SetAsFloat(ValorBaixa(pedido));
-    VerificarData(pedido);
+    VerificarDataPreviamente(pedido);
 }
 
 void TVexaDPBaixarPatBem::VerificarBem(const IBaixaInfo &pedido)
@@ -112,17 +112,9 @@ void TVexaDPBaixarPatBem::VerificarBem(const IBaixaInfo &pedido)
         throw EnParam(QStringLiteral("pQuantidade"), QStringLiteral("A quantidade da baixa deve ser maior que zero."));
 }
 
-void TVexaDPBaixarPatBem::VerificarData(const IBaixaInfo &pedido) const
+void TVexaDPBaixarPatBem::VerificarDataPreviamente(const IBaixaInfo &pedido) const
 {
-    ValidarReavaliacao(pedido);
-    ValidarContabilizacao(pedido);
-}
-
-// Checked again by the write-off itself, under the company's charge lock.
-void TVexaDPBaixarPatBem::ValidarContabilizacao(const IBaixaInfo &pedido) const
-{
-    VexaContabilizacaoMovimento::Verificar(pedido.CodigoEmpresa,
-                                           TVexaServicosBaixa::Verificacao(pedido.CodigoBem, pedido.DataBaixa));
+    TVexaServicosBaixa::VerificarDataPreviamente(pedido.CodigoEmpresa, pedido.CodigoBem, pedido.DataBaixa);
 }
 
 // What the write-off takes of the asset's current allocations: all of them, or
@@ -144,17 +136,6 @@ double TVexaDPBaixarPatBem::ValorBaixa(const IBaixaInfo &) const
     return FFiguras.Valor;
 }
 
-void TVexaDPBaixarPatBem::ValidarReavaliacao(const IBaixaInfo &pedido) const
-{
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = C.CODIGOCFGBEM "
-                       "where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
-        QVariantList{pedido.CodigoBem, pedido.DataBaixa});
-    if (!r.Linhas.isEmpty())
-        throw EnErro(QStringLiteral("Não é possível realizar a baixa pois existem custos atribuídos em datas "
-                                    "posteriores a informada!"));
-}
-
 void TVexaDPBaixarPatBem::Executar()
 {
     TnDMPowerParam::Executar();
@@ -172,7 +153,7 @@ qint64 TVexaDPBaixarPatBem::Baixar(const IBaixaInfo &pedido, qint64 chaveLctoFis
     IBaixaInfo info = pedido;
     info.Quantidade = pedido.Baixa == 1 ? 0 : double(QuantidadeBaixa(pedido));
     info.Valor = ValorBaixa(pedido);
-    VerificarData(info);
+    VerificarDataPreviamente(info);
     Efetuar(pedido.CodigoBem,
             [&info] {
                 if (info.Valor < 0)

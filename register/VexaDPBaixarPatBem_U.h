@@ -41,14 +41,13 @@ private:
     // The asset of the company and its current allocation read; the quantity
     // of a partial write-off.
     void VerificarBem(const IBaixaInfo &pedido);
-    // The checks of the request's date.
-    void VerificarData(const IBaixaInfo &pedido) const;
+    // The early refusals of the request's date, before the write-off's
+    // transaction (TVexaServicosBaixa::VerificarData reads them again there).
+    void VerificarDataPreviamente(const IBaixaInfo &pedido) const;
     // The write-off of the asset and of the request `pedido` gives, carried
     // out; a failure (the request's included) goes to the message tree.
     void Efetuar(qint64 bem, const std::function<IBaixaInfo()> &pedido, qint64 chaveLctoFisSai);
     void CarregarDadosAtuaisBem(const IBaixaInfo &pedido);
-    void ValidarReavaliacao(const IBaixaInfo &pedido) const;
-    void ValidarContabilizacao(const IBaixaInfo &pedido) const;
     double ValorBaixa(const IBaixaInfo &pedido) const;
     int QuantidadeBaixa(const IBaixaInfo &pedido) const;
     qint64 GetCodigobem() const;

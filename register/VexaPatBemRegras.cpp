@@ -102,9 +102,8 @@ bool PossuiContabilizacaoAposData(int codigoEmpresa, qint64 codigoBem, const QDa
 
 namespace {
 
-// With `guarda` under the guarded write's locks, in the deleting transaction.
-void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao,
-                       const VexaContabilizacaoMovimento::TGravacaoGuardada *guarda)
+// The merges that forbid the delete, then what the guarded write checks.
+TVerificacaoGravacao LerRecusasDaExclusao(qint64 codigoBem, const QDate &dataAquisicao)
 {
     if (TVexaServicos::BemOriginadoAglutinacao(codigoBem))
         throw EnErro(QStringLiteral("Não é permitido excluir um bem originado de uma aglutinação. Para exclui-lo "
@@ -112,28 +111,23 @@ void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAqu
     if (TVexaServicos::BemAglutinado(codigoBem))
         throw EnErro(QStringLiteral("Não é permitido excluir um bem que foi aglutinado. Para poder exclui-lo, "
                                     "primeiramente cancele a aglutinação"));
-    const TVerificacaoGravacao verificacao{
-        .Data = DataParaVerificacaoDaContabilizacao(codigoBem, dataAquisicao),
-        .Alocacoes = {.Bens = {codigoBem}},
-        .MensagemContabilizado = QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi valores "
-                                                "contabilizados, primeiramente limpe as contabilizações")};
-    if (guarda)
-        guarda->Verificar(verificacao);
-    else
-        VexaContabilizacaoMovimento::Verificar(codigoEmpresa, verificacao);
+    return {.Data = DataParaVerificacaoDaContabilizacao(codigoBem, dataAquisicao),
+            .Alocacoes = {.Bens = {codigoBem}},
+            .MensagemContabilizado = QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi valores "
+                                                    "contabilizados, primeiramente limpe as contabilizações")};
 }
 
 } // namespace
 
-void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
+void VerificarExclusaoPreviamente(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
 {
-    VerificarExclusao(codigoBem, codigoEmpresa, dataAquisicao, nullptr);
+    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, LerRecusasDaExclusao(codigoBem, dataAquisicao));
 }
 
-void VerificarExclusaoAoGravar(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
+void VerificarExclusao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, qint64 codigoBem,
+                       const QDate &dataAquisicao)
 {
-    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(codigoEmpresa);
-    VerificarExclusao(codigoBem, codigoEmpresa, dataAquisicao, &guarda);
+    guarda.Verificar(LerRecusasDaExclusao(codigoBem, dataAquisicao));
 }
 
 } // namespace VexaPatBemRegras

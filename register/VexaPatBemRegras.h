@@ -9,6 +9,9 @@
 #include <QtGlobal>
 
 struct TnCampoTabela;
+namespace VexaContabilizacaoMovimento {
+class TGravacaoGuardada;
+}
 
 namespace VexaPatBemRegras {
 
@@ -35,10 +38,11 @@ int PegarCodigoEstabBem();
 bool PossuiContabilizacaoAposData(int codigoEmpresa, qint64 codigoBem, const QDate &data);
 // Raises when the asset may not be deleted: it came out of a merge, it was
 // merged into another, or it has posted values (its charges go with it, in
-// every branch).
-void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao);
-// The same inside the transaction that deletes the asset, after the company's
-// charge lock, so that no month is posted between the check and the delete.
-void VerificarExclusaoAoGravar(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao);
+// every branch). The form's early refusal, before the delete's transaction.
+void VerificarExclusaoPreviamente(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao);
+// The same read again in the transaction that deletes the asset, under the
+// guard, so that no merge or posting comes between the check and the delete.
+void VerificarExclusao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, qint64 codigoBem,
+                       const QDate &dataAquisicao);
 
 } // namespace VexaPatBemRegras

@@ -23,6 +23,7 @@
 #include "VexaTestBens.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcessosDemo.h"
+#include "VexaTestRespostas.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -590,5 +591,171 @@ TEST_F(ContabilizacaoMovimento, OperacoesDoMesmoDiaCanceladasDaUltimaParaAPrimei
                         {c.Bem})
                       .toInt(),
                   0);
+    }
+}
+
+// Each refusal a write checks is read again under its guard: a second session
+// commits, between the write's validation and its write, what refuses it (a
+// later residual value change, configuration, movement or apurated period);
+// the write is refused with its own message and leaves every table as the
+// second session left it.
+TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
+{
+    // A later configuration of the corporate book (the fiscal one: `tipo` 1)
+    // from `data`, as another session saves it.
+    const auto configuracao = [](qint64 bem, const char *data, int tipo = 2) {
+        return QStringLiteral("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, "
+                              "TIPOCONFIGURACAO, DATAINICIAL, PERCENTUALENCARGO, VALORSOCIETARIO, VIDAUTIL) values "
+                              "(99%1, 1, %1, %3, 1, '%2', 20, 1000, 120)")
+            .arg(bem)
+            .arg(QLatin1String(data))
+            .arg(tipo);
+    };
+    // A residual value change from `data`: its configuration and its row on
+    // the book's latest configuration.
+    const auto alteracao = [&](qint64 bem, const char *data) {
+        return QStringList{
+            QStringLiteral("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, "
+                           "VALORNOVO, VALORRESIDUALENCARGO) values (99%1, %2, '%3', 1000, 1000, 0)")
+                .arg(bem)
+                .arg(Valor("select max(CODIGOCFGBEM) from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = 2",
+                           {bem})
+                         .toString(),
+                     QLatin1String(data)),
+            configuracao(bem, data)};
+    };
+    // The process validated, then `entre`, then its run: its message tree.
+    const auto processo = [](const char *classe, const TParametrosMov &p, const std::function<void()> &entre) {
+        TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(classe));
+        auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
+        processo->npqPowerParam->PreencherComoUsuario(p);
+        processo->ExecutarValidacao();
+        entre();
+        processo->Executar();
+        return processo->GetMsgTreeLista()->Texto();
+    };
+    const auto cancelarAlteracao = [&](qint64 bem, const std::function<void()> &entre) {
+        return processo("TVexaDPCancelarCustoAtribuido",
+                        {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                         P("pCodigoReavaliacao", Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toString())},
+                        entre);
+    };
+    const struct {
+        const char *Nome;
+        qint64 Bem;
+        std::function<void(qint64)> Preparar;
+        // The write, with the second session's commit `entre` between its checks and its write.
+        std::function<QString(qint64, const std::function<void()> &)> Gravar;
+        // What the second session commits meanwhile.
+        std::function<QStringList(qint64)> Entre;
+        QString Mensagem;
+    } casos[] = {
+        {"cancelamento da alteração do valor residual, outra alteração depois", 930,
+         [](qint64 bem) { ASSERT_TRUE(AlterarResidual(bem).startsWith(QStringLiteral("0 "))); }, cancelarAlteracao,
+         [&](qint64 bem) { return alteracao(bem, "2026-05-01"); },
+         QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi uma reavaliação posterior a sendo "
+                        "cancelada!")},
+        {"cancelamento da alteração do valor residual, configuração depois", 931,
+         [](qint64 bem) { ASSERT_TRUE(AlterarResidual(bem).startsWith(QStringLiteral("0 "))); }, cancelarAlteracao,
+         [&](qint64 bem) { return QStringList{configuracao(bem, "2026-06-01")}; },
+         QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação")},
+        {"baixa, alteração do valor residual depois", 932, {},
+         [&](qint64 bem, const std::function<void()> &entre) {
+             return processo("TVexaDPBaixarPatBem",
+                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pTipoBaixa", QStringLiteral("2")), P("pDataBaixa", QStringLiteral("15/03/2026")),
+                              P("pBaixa", QStringLiteral("1")), P("pSumaria", QStringLiteral("Perda"))},
+                             entre);
+         },
+         [&](qint64 bem) { return alteracao(bem, "2026-04-01"); },
+         QStringLiteral("Não é possível realizar a baixa pois existem custos atribuídos em datas posteriores a "
+                        "informada!")},
+        {"alteração da alocação, movimento depois", 933, {},
+         [](qint64 bem, const std::function<void()> &entre) {
+             return NoDetalhe("TVexaDMPATBEMCONTACONTABIL", bem, [&](TnClientDataSet *cds) {
+                 ASSERT_TRUE(cds->Locate(QStringLiteral("CODIGOBEMCONTACONTABIL"), bem * 10));
+                 cds->Edit();
+                 entre();
+                 cds->FieldByName(QStringLiteral("CONTACTB"))->SetAsInteger(202);
+                 cds->Post();
+             });
+         },
+         [](qint64 bem) {
+             return QStringList{QStringLiteral("insert into PATAGLUTINACAO (CODIGOAGLUTINACAO, CODIGOBEM, "
+                                               "CODIGOBEMAGLUTINADO, DATAAGLUTINACAO) values (99%1, %1, 28, "
+                                               "'2025-09-15')")
+                                    .arg(bem)};
+         },
+         QStringLiteral("Não é possível alterar as informações pois o bem possui movimentações após a data inicial "
+                        "da alocação.")},
+        {"exclusão da configuração, alteração do valor residual depois", 934, {},
+         [](qint64 bem, const std::function<void()> &entre) {
+             return NaConfiguracao(bem, [&](TnClientDataSet *cds) {
+                 LocalizarSocietaria(cds, bem);
+                 const TnDataSetNotifyEvent antes = cds->BeforeDelete;
+                 cds->BeforeDelete = [&](TnClientDataSet *ds) {
+                     if (antes)
+                         antes(ds);
+                     entre();
+                 };
+                 cds->Delete();
+             });
+         },
+         [&](qint64 bem) { return alteracao(bem, "2026-06-01"); },
+         QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data superior a informada!")},
+        {"inclusão da configuração, outra configuração depois", 935, {},
+         [](qint64 bem, const std::function<void()> &entre) {
+             // A fiscal row beside the corporate one: asked, and answered "Sim".
+             Respostas respostas;
+             respostas.EsperarContendo(QStringLiteral("Deseja alterar o tipo de contabilização do bem"), 0);
+             return NaConfiguracao(bem, [&](TnClientDataSet *cds) {
+                 const TnDataSetNotifyEvent antes = cds->BeforePost;
+                 cds->BeforePost = [&](TnClientDataSet *ds) {
+                     if (antes)
+                         antes(ds);
+                     entre();
+                 };
+                 cds->Append();
+                 cds->FieldByName(QStringLiteral("TIPODEPRECIACAO"))->SetAsInteger(1);
+                 cds->FieldByName(QStringLiteral("TIPOCONFIGURACAO"))->SetAsInteger(1);
+                 cds->FieldByName(QStringLiteral("DATAINICIAL"))->SetAsDate(D(1, 3, 2026));
+                 cds->FieldByName(QStringLiteral("PERCENTUALENCARGO"))->SetAsFloat(20);
+                 cds->Post();
+             });
+         },
+         [&](qint64 bem) { return QStringList{configuracao(bem, "2026-06-01", 1)}; },
+         QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data superior a informada!")},
+        // An apuration run takes the charge lock as the cancellation does.
+        {"cancelamento da baixa, apuração depois", 936,
+         [](qint64 bem) { ASSERT_TRUE(Baixar(bem).startsWith(QStringLiteral("0 "))); },
+         [&](qint64 bem, const std::function<void()> &entre) {
+             return processo("TVexaDPCancelarBaixaPatBem",
+                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pCodigoControleBaixa",
+                                Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
+                             entre);
+         },
+         [](qint64) {
+             return QStringList{QStringLiteral("insert into PERIODOAPURADOPAT (CODIGOEMPRESA, DATAINICIAL, DATAFINAL, "
+                                               "CODIGOUSUARIO, DATAHORAUSUARIO) values (1, '2026-04-01', "
+                                               "'2026-04-30', 1, '2026-05-01 00:00:00')")};
+         },
+         QStringLiteral("Não é possível cancelar a baixa pois existem períodos apurados após a data da mesma!")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        BemEmDoisEstabs(c.Bem, 10);
+        if (c.Preparar)
+            c.Preparar(c.Bem);
+        QString antes;
+        const QString obtido = c.Gravar(c.Bem, [&] {
+            const std::unique_ptr<TnDMConexao> segunda = NovaConexao();
+            for (const QString &sql : c.Entre(c.Bem))
+                segunda->Executar(sql);
+            antes = Estado();
+        });
+        EXPECT_TRUE(obtido.contains(c.Mensagem)) << obtido.toStdString();
+        EXPECT_FALSE(antes.isEmpty());
+        EXPECT_EQ(Estado(), antes);
     }
 }

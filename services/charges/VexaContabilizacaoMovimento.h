@@ -52,7 +52,11 @@ namespace VexaContabilizacaoMovimento {
 
 // The company's charge lock (then the rows of `bens`, in code order), taken in
 // the open transaction on construction; Verificar checks under it. Raises
-// without an open transaction.
+// without an open transaction. Each write's other refusals that another write
+// can change are read under it too, in the write's check taking the guard by
+// const reference (`VerificarX(const TGravacaoGuardada &guarda, ...)`); the
+// same check before the transaction, a form's early refusal, is
+// `VerificarXPreviamente`.
 class TGravacaoGuardada {
 public:
     explicit TGravacaoGuardada(int codigoEmpresa, const std::vector<qint64> &bens = {});

@@ -63,12 +63,35 @@ IBaixaInfo TBaixaFactory::npqPowerParamToBaixaInfo(const TnPowerParam *painel)
     return info;
 }
 
-TVerificacaoGravacao TVexaServicosBaixa::Verificacao(qint64 codigoBem, const QDate &data)
+namespace {
+
+// Refuses on a later residual value change and gives the posted periods' check.
+TVerificacaoGravacao LerRecusasDaData(qint64 codigoBem, const QDate &data)
 {
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select R.DATA from PATREAVALIACAO R join PATCFGBEM C "
+                                              "on R.CODIGOCFGBEM = C.CODIGOCFGBEM where C.CODIGOBEM = :pCODIGOBEM "
+                                              "and R.DATA > :pData"),
+                               QVariantList{codigoBem, data})
+             .Linhas.isEmpty())
+        throw ErroServico(QStringLiteral("Não é possível realizar a baixa pois existem custos atribuídos em datas "
+                                         "posteriores a informada!"));
     return {.Data = data,
             .Alocacoes = {.Bens = {codigoBem}},
             .MensagemContabilizado = QStringLiteral("Não é possível realizar a baixa pois existem períodos "
                                                     "contabilizados na data da baixa ou após a mesma!")};
+}
+
+} // namespace
+
+void TVexaServicosBaixa::VerificarData(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda,
+                                       qint64 codigoBem, const QDate &data)
+{
+    guarda.Verificar(LerRecusasDaData(codigoBem, data));
+}
+
+void TVexaServicosBaixa::VerificarDataPreviamente(int codigoEmpresa, qint64 codigoBem, const QDate &data)
+{
+    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, LerRecusasDaData(codigoBem, data));
 }
 
 qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai)
@@ -94,7 +117,7 @@ qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info
         throw ErroServico(QStringLiteral("A sumária da baixa deve ser informada."));
     if (info.Sumaria.size() > TamanhoSumariaBaixa)
         throw ErroServico(QStringLiteral("A sumária da baixa deve ter no máximo 100 caracteres."));
-    guarda.Verificar(Verificacao(codigoBem, data));
+    VerificarData(guarda, codigoBem, data);
 
     const std::vector<TAlocacaoMovimento> alocacoes = AlocacoesAtuais(codigoBem);
     if (alocacoes.empty())

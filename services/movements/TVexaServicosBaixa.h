@@ -61,13 +61,17 @@ class TVexaServicosBaixa {
 public:
     // Writes the asset off; `chaveLctoFisSai` > 0 links the documents of that
     // outgoing fiscal entry of the company. Gives the operation number.
-    // It takes the company's charge lock first and refuses a date in or before
-    // a posted month of a branch of the asset's allocations (Verificacao).
+    // It takes the company's charge lock first and refuses as VerificarData.
     static qint64 EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai);
-    // What a write-off checks: refused when dated in or before a posted period
-    // of a branch of the asset's allocations held then: no write-off stands
-    // that its cancellation could not undo, and no posted month changes.
-    static TVerificacaoGravacao Verificacao(qint64 codigoBem, const QDate &data);
+    // The refusals of a write-off dated `data` that another write can change: a
+    // later residual value change of the asset, then a posted period ending on
+    // the date or later in a branch of its allocations held then (no write-off
+    // stands that its cancellation could not undo, and no posted month
+    // changes). Read under the guard in the write-off's transaction.
+    static void VerificarData(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, qint64 codigoBem,
+                              const QDate &data);
+    // The same before the transaction: the form's early refusal.
+    static void VerificarDataPreviamente(int codigoEmpresa, qint64 codigoBem, const QDate &data);
     // Undoes the asset's write-off operation.
     static void CancelarBaixa(qint64 codigoBem, qint64 codigoControleOperacao);
     // What the cancellation changes: the allocations the operation wrote off.
