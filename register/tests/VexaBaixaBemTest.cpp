@@ -12,9 +12,11 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "VexaTestProcessosDemo.h"
+#include "VexaTestBens.h"
 #include "VexaTestKit.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -125,19 +127,47 @@ TEST_F(BaixaBem, ParcialEmDuasAlocacoesCadaUmaPeloSeuValorUnitario)
     }
 }
 
-TEST_F(BaixaBem, RegistroDeValorResidualNoDiaPassaNaVesperaRecusa)
+// A residual value change or a revaluation dated 20/02/2026 lets a write-off
+// on that day through and refuses one the day before.
+TEST_F(BaixaBem, CustoAtribuidoNoDiaPassaNaVesperaRecusa)
 {
-    Sql("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, VALORRESIDUALENCARGO) "
-        "select 900, CODIGOCFGBEM, :D, 7440, 7000, 0 from PATCFGBEM where CODIGOBEM = 11 and TIPODEPRECIACAO = 1",
-        {D(20, 2, 2026)});
-    const auto vespera = Baixar({{QStringLiteral("pDataBaixa"), QStringLiteral("19/02/2026")}});
-    EXPECT_EQ(vespera.Status, 1);
-    EXPECT_TRUE(vespera.Mensagens.contains(QStringLiteral(
-        "Não é possível realizar a baixa pois existem custos atribuídos em datas posteriores a informada!")));
-    EXPECT_EQ(Baixas(11), "");
-    const auto noDia = Baixar();
-    EXPECT_EQ(noDia.Status, 0) << noDia.Mensagens.toStdString();
-    EXPECT_EQ(Baixas(11), "2026-02-20|6|7440|3");
+    const struct {
+        const char *Nome;
+        std::function<void()> Gravar;
+    } casos[] = {
+        {"alteração do valor residual",
+         [] {
+             Sql("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, "
+                 "VALORRESIDUALENCARGO) select 900, CODIGOCFGBEM, :D, 7440, 7000, 0 from PATCFGBEM "
+                 "where CODIGOBEM = 11 and TIPODEPRECIACAO = 1",
+                 {D(20, 2, 2026)});
+         }},
+        {"reavaliação",
+         [] {
+             const TBemTeste bem = TBemTeste::Gravado(11);
+             bem.Livro(901, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 2}, {"VALORSOCIETARIO", 7440},
+                             {"VIDAUTIL", 120}, {"CONTACTBENCARGO", 501}});
+             bem.Livro(902, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 2}, {"VALORSOCIETARIO", 8000},
+                             {"VIDAUTIL", 60}, {"CONTACTBENCARGO", 501}, {"DATAINICIAL", D(20, 2, 2026)}});
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        c.Gravar();
+        const auto vespera = Baixar({{QStringLiteral("pDataBaixa"), QStringLiteral("19/02/2026")}});
+        EXPECT_EQ(vespera.Status, 1);
+        EXPECT_TRUE(vespera.Mensagens.contains(QStringLiteral(
+            "Não é possível realizar a baixa pois existem custos atribuídos em datas posteriores a informada!")))
+            << vespera.Mensagens.toStdString();
+        EXPECT_EQ(Baixas(11), "");
+        const auto noDia = Baixar();
+        EXPECT_EQ(noDia.Status, 0) << noDia.Mensagens.toStdString();
+        EXPECT_EQ(Baixas(11), "2026-02-20|6|7440|3");
+        Sql("delete from PATBAIXABEMCONTACONTABIL where CODIGOBAIXABEMCONTACONTABIL > 101");
+        Sql("update PATBEM set SITUACAO = 0, DATASITUACAO = null where CODIGOBEM = 11");
+        Sql("delete from PATREAVALIACAO where CODIGOREAVALIACAO = 900");
+        Sql("delete from PATCFGBEM where CODIGOCFGBEM in (901, 902)");
+    }
 }
 
 // A refusal of the write-off itself is an entry, not an error raised, and

@@ -65,14 +65,11 @@ IBaixaInfo TBaixaFactory::npqPowerParamToBaixaInfo(const TnPowerParam *painel)
 
 namespace {
 
-// Refuses on a later residual value change and gives the posted periods' check.
+// Refuses on a later residual value change or revaluation and gives the
+// posted periods' check.
 TVerificacaoGravacao LerRecusasDaData(qint64 codigoBem, const QDate &data)
 {
-    if (!Nutildb::ConsultarSQL(QStringLiteral("select R.DATA from PATREAVALIACAO R join PATCFGBEM C "
-                                              "on R.CODIGOCFGBEM = C.CODIGOCFGBEM where C.CODIGOBEM = :pCODIGOBEM "
-                                              "and R.DATA > :pData"),
-                               QVariantList{codigoBem, data})
-             .Linhas.isEmpty())
+    if (PossuiCustoAtribuidoApos(codigoBem, data))
         throw ErroServico(QStringLiteral("Não é possível realizar a baixa pois existem custos atribuídos em datas "
                                          "posteriores a informada!"));
     return {.Data = data,

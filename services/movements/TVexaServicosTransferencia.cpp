@@ -56,18 +56,9 @@ void VerificarDestino(const ITransferenciaInfo &info)
             QStringLiteral("Local físico de destino %1 não encontrado ou sintético!").arg(info.CodigoLocalFisico));
 }
 
-// A residual value change, or a revaluation (a fair-value configuration that
-// follows another of its book), dated after the date.
 void RecusarReavaliacaoPosterior(qint64 codigoBem, const QDate &data)
 {
-    if (ExisteLinha(QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = "
-                                   "C.CODIGOCFGBEM where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
-                    {codigoBem, data})
-        || ExisteLinha(QStringLiteral("select 1 from PATCFGBEM C where C.CODIGOBEM = :BEM and C.TIPOCONFIGURACAO = 2 "
-                                      "and C.DATAINICIAL > :DATA and exists (select 1 from PATCFGBEM A "
-                                      "where A.CODIGOBEM = C.CODIGOBEM and A.TIPODEPRECIACAO = C.TIPODEPRECIACAO "
-                                      "and A.TIPOCONFIGURACAO = 2 and A.DATAINICIAL < C.DATAINICIAL)"),
-                       {codigoBem, data}))
+    if (PossuiCustoAtribuidoApos(codigoBem, data))
         throw ErroServico(QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas "
                                          "posteriores a informada!"));
 }

@@ -84,6 +84,20 @@ QDate VerificarOperacaoDoBem(const TResultadoSQL &linhas, qint64 codigoBem, cons
     return data;
 }
 
+bool PossuiCustoAtribuidoApos(qint64 codigoBem, const QDate &data)
+{
+    return !Nutildb::ConsultarSQL(
+                QStringLiteral("select 1 from PATREAVALIACAO R join PATCFGBEM C on R.CODIGOCFGBEM = C.CODIGOCFGBEM "
+                               "where C.CODIGOBEM = :BEM and R.DATA > :DATA "
+                               "union all "
+                               "select 1 from PATCFGBEM C where C.CODIGOBEM = :BEM and C.TIPOCONFIGURACAO = 2 "
+                               "and C.DATAINICIAL > :DATA and exists (select 1 from PATCFGBEM A "
+                               "where A.CODIGOBEM = C.CODIGOBEM and A.TIPODEPRECIACAO = C.TIPODEPRECIACAO "
+                               "and A.TIPOCONFIGURACAO = 2 and A.DATAINICIAL < C.DATAINICIAL)"),
+                QVariantList{codigoBem, data})
+                .Linhas.isEmpty();
+}
+
 void ExcluirOperacao(qint64 codigoBem, qint64 codigoControleOperacao)
 {
     Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATBEMDOCUMENTOFISCAL where CODIGOBEM = :BEM "

@@ -30,6 +30,10 @@ qint64 NovaOperacao(const QDate &data);
 // The rows of an operation (asset code first, date second) all belong to the
 // asset: gives the date and locks the asset; otherwise raises `recusa`.
 QDate VerificarOperacaoDoBem(const TResultadoSQL &linhas, qint64 codigoBem, const QString &recusa);
+// A residual value change, or a revaluation (a fair-value configuration that
+// follows another of its book), dated after `data`: what a write-off or a
+// transfer dated `data` may not pass.
+bool PossuiCustoAtribuidoApos(qint64 codigoBem, const QDate &data);
 // The operation's document links and its row, once its movement rows are gone.
 void ExcluirOperacao(qint64 codigoBem, qint64 codigoControleOperacao);
 // Charges, then credits, regenerated from the month of `data`, or left to the
