@@ -22,6 +22,7 @@
 #include "TnFraGrupoSeparador.h"
 #include "TnTreeView.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -52,7 +54,11 @@ TnFrmPowerParam::EscolhaArquivo &Escolha()
 const char *const PropriedadeGrade = "vexaGrade";
 
 // Keys pressed in a grid go first to the grid's own handler (AoTeclar), the
-// dataset's cursor on the view's current row; the rows it changed show at once.
+// dataset's cursor on the view's current row, what is typed in the cell's
+// editor already in its row; the rows it changed show at once. A key the
+// handler leaves goes on to the view with the editor as it was: closing it
+// here would let the view open another for the key, which the editor hands
+// back to the view, and so on without end.
 class TnTeclasGrade : public QObject {
 public:
     TnTeclasGrade(const TnModeloGrid *grid, TnGradeDataSet *modelo, QTableView *visao)
@@ -65,23 +71,29 @@ public:
             return false;
         const auto *tecla = static_cast<QKeyEvent *>(e);
         try {
-            // What is typed in the cell counts for the handler.
-            TnEdicaoGrade::ConfirmarEditor(FVisao);
+            TnEdicaoGrade::ConfirmarEditor(FVisao, false);
             if (FVisao->currentIndex().isValid())
                 FModelo->IrParaLinha(FVisao->currentIndex().row());
-            const bool tratada = FGrid->AoTeclar(tecla->key(), tecla->modifiers());
-            // What the handler added, removed or moved shows at once.
-            if (tratada)
-                FModelo->AcompanharDataSet(FVisao);
-            return tratada;
+            if (!FGrid->AoTeclar(tecla->key(), tecla->modifiers()))
+                return false;
         } catch (...) {
             Ndialogs::TratarExcecao(std::current_exception());
-            FModelo->AcompanharDataSet(FVisao);
-            return true;
         }
+        // What the handler added, removed or moved shows at once.
+        FecharEditor();
+        FModelo->AcompanharDataSet(FVisao);
+        return true;
     }
 
 private:
+    // The cell's editor goes without writing again what its row already holds.
+    void FecharEditor()
+    {
+        const QModelIndex atual = FVisao->currentIndex();
+        if (QWidget *editor = atual.isValid() ? FVisao->indexWidget(atual) : nullptr)
+            Q_EMIT FVisao->itemDelegateForIndex(atual)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
     const TnModeloGrid *FGrid;
     TnGradeDataSet *FModelo;
     QTableView *FVisao;
@@ -253,17 +265,22 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     const bool acoes = qobject_cast<TnDMPowerParamTab *>(FDM) != nullptr;
     if (acoes || !grid->Menu.isEmpty() || grid->PermiteInserir) {
         v->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(v, &QWidget::customContextMenuRequested, this, [this, v, m, grid, acoes, edicao](const QPoint &pos) {
-            if (!acoes) {
-                const QModelIndex i = v->indexAt(pos);
-                if (i.isValid())
-                    m->IrParaLinha(i.row());
-            }
-            if (QMenu *menu = edicao->CompletarMenu(acoes ? MenuAcoes() : MenuGrade(*grid), this)) {
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(v->viewport()->mapToGlobal(pos));
-            }
-        });
+        // The menu lives until the next one opens: an entry may run the
+        // pending events (a progress window does) while the menu is still
+        // handling the click that chose it, and a menu deleted on closing
+        // would be gone under that click.
+        connect(v, &QWidget::customContextMenuRequested, this,
+                [this, v, m, grid, acoes, edicao, anterior = QPointer<QMenu>()](const QPoint &pos) mutable {
+                    if (!acoes) {
+                        const QModelIndex i = v->indexAt(pos);
+                        if (i.isValid())
+                            m->IrParaLinha(i.row());
+                    }
+                    delete anterior;
+                    anterior = edicao->CompletarMenu(acoes ? MenuAcoes() : MenuGrade(*grid), this);
+                    if (anterior)
+                        anterior->popup(v->viewport()->mapToGlobal(pos));
+                });
     }
     connect(v, &QTableView::doubleClicked, this, [this, m, grid](const QModelIndex &i) {
         if (!m->IrParaLinha(i.row()) || !grid->OnDblClick)
