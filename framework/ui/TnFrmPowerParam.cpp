@@ -41,6 +41,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,7 +59,10 @@ const char *const PropriedadeGrade = "vexaGrade";
 // editor already in its row; the rows it changed show at once. A key the
 // handler leaves goes on to the view with the editor as it was: closing it
 // here would let the view open another for the key, which the editor hands
-// back to the view, and so on without end.
+// back to the view, and so on without end. A key that types nothing (Insert,
+// an F-key, Esc: a remote desktop gives them a NUL as text) goes on as the
+// same key with no text: the view takes any text for typing and would open
+// the cell's editor for it.
 class TnTeclasGrade : public QObject {
 public:
     TnTeclasGrade(const TnModeloGrid *grid, TnGradeDataSet *modelo, QTableView *visao)
@@ -67,9 +71,20 @@ public:
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress || !FGrid->AoTeclar)
+        if (e->type() != QEvent::KeyPress)
             return false;
         const auto *tecla = static_cast<QKeyEvent *>(e);
+        const QString texto = tecla->text();
+        if (!texto.isEmpty() && std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint(); })) {
+            QKeyEvent semTexto(tecla->type(), tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),
+                               tecla->nativeVirtualKey(), tecla->nativeModifiers(), QString(), tecla->isAutoRepeat(),
+                               quint16(tecla->count()), tecla->device());
+            QCoreApplication::sendEvent(FVisao, &semTexto);
+            e->accept();
+            return true;
+        }
+        if (!FGrid->AoTeclar)
+            return false;
         try {
             TnEdicaoGrade::ConfirmarEditor(FVisao, false);
             if (FVisao->currentIndex().isValid())

@@ -1,8 +1,8 @@
 // Keys no process grid uses, pressed in every process grid that has a key
 // handler of its own, on a cell the user may edit, with the cell's editor
 // closed and open, as the remote desktop sends them (a key with no character
-// carries a NUL text): each reaches the grid and ends there, the form stays
-// and no row is added.
+// carries a NUL text): each reaches the grid and ends there, the form stays,
+// no row is added, and the cell's editor is as it was (Esc closes it).
 
 #include "DigitarGrade.h"
 #include "Nutilform.h"
@@ -60,10 +60,11 @@ TEST_F(TeclasNasGrades, AKeyTheGridDoesNotUseEndsThereWithTheEditorClosedOrOpen)
 {
     const std::vector<Caso> casos{
         {"TVexaDPCfgBemUnidadeProduzida", {{"pCodigoEmpresa", "1"}, {"pPeriodo", "01/2026"}}, "producaoMensalInformada",
-         {Qt::Key_Insert, Qt::Key_F7}},
+         {Qt::Key_Insert, Qt::Key_F7, Qt::Key_Escape}},
         {"TVexaDPConfigContabilizacaoItem", {{"pCodigoEmpresa", "1"}}, "ContaCtbEncargo", {Qt::Key_Insert, Qt::Key_F7}},
         // These two add rows with Insert.
-        {"TVexaDPDesmembrarBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "10"}}, "Quantidade", {Qt::Key_F7}},
+        {"TVexaDPDesmembrarBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "10"}}, "Quantidade",
+         {Qt::Key_F7, Qt::Key_Escape}},
         {"TVexaDPAglutinarPatObjCtb", {}, "CodigoPatrimonioObjCtb", {Qt::Key_F7}},
     };
     for (const Caso &caso : casos)
@@ -123,5 +124,6 @@ TEST_F(TeclasNasGrades, AKeyTheGridDoesNotUseEndsThereWithTheEditorClosedOrOpen)
                 EXPECT_EQ(m->rowCount(), linhas);
                 EXPECT_EQ(dm->nClientDataSet->RecordCount(), registros);
                 EXPECT_EQ(v->currentIndex().row(), linha);
+                EXPECT_EQ(v->indexWidget(celula) != nullptr, editorAberto && tecla != Qt::Key_Escape);
             }
 }
