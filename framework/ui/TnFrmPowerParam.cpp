@@ -624,12 +624,31 @@ void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
     if (!FParametros->Salvar())
         return;
     TnEdicaoGrade::ConfirmarEditores(this);
+    // Where the user was: a refusal puts them back there, with the focus (its
+    // message took it) and in a grid on the cell they were on (checking the
+    // rows moves the cursor).
+    const QPointer<QWidget> foco = focusWidget();
+    const QPointer<QTableView> grade = qobject_cast<QTableView *>(foco.data());
+    const int linha = grade ? grade->currentIndex().row() : -1;
+    const int coluna = grade ? grade->currentIndex().column() : -1;
+    bool recusada = false;
     try {
         FDM->ExecutarAction(nome);
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
+        recusada = true;
     }
     Atualizar();
+    if (!recusada || !foco || !foco->isVisible() || !foco->isEnabled())
+        return;
+    if (const qsizetype i = FGrades.indexOf(grade); i >= 0 && linha >= 0) {
+        // A row dropped meanwhile (one added and left empty): the one above it.
+        const QModelIndex volta = FModelos[i]->index(qMin(linha, FModelos[i]->rowCount() - 1), coluna);
+        if (volta.isValid() && FModelos[i]->IrParaLinha(volta.row()))
+            grade->setCurrentIndex(volta);
+    }
+    foco->window()->activateWindow();
+    foco->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QList<TnRelatorio>> TnFrmPowerParam::RelatoriosDoPainel()
