@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,7 @@ TnField *TnDelegadoGrade::Campo(const QModelIndex &i) const
 
 QWidget *TnDelegadoGrade::createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &i) const
 {
+    const bool duploClique = std::exchange(FDuploClique, QPersistentModelIndex()) == i;
     const TnField *f = Campo(i);
     if (!f || f->Lista.isEmpty())
         return QStyledItemDelegate::createEditor(pai, opcao, i);
@@ -55,7 +57,27 @@ QWidget *TnDelegadoGrade::createEditor(QWidget *pai, const QStyleOptionViewItem 
         Q_EMIT self->commitData(lista);
         Q_EMIT self->closeEditor(lista);
     };
+    // Opened by a double-click: the list shows once the cell's editor is in place.
+    if (duploClique)
+        QTimer::singleShot(0, lista, &QComboBox::showPopup);
     return lista;
+}
+
+bool TnDelegadoGrade::editorEvent(QEvent *ev, QAbstractItemModel *modelo, const QStyleOptionViewItem &opcao,
+                                  const QModelIndex &i)
+{
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        FDuploClique = QPersistentModelIndex();
+        break;
+    case QEvent::MouseButtonDblClick:
+        FDuploClique = i;
+        break;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::editorEvent(ev, modelo, opcao, i);
 }
 
 void TnDelegadoGrade::setEditorData(QWidget *editor, const QModelIndex &i) const

@@ -29,7 +29,7 @@ bool TnEdicaoGrade::Permite() const
     return FGrid->PermiteInserir && !FGrid->ReadOnly && ds && ds->Active() && !ds->ControlsDisabled();
 }
 
-void TnEdicaoGrade::ConfirmarEditor(QAbstractItemView *visao)
+void TnEdicaoGrade::ConfirmarEditor(QAbstractItemView *visao, bool fechar)
 {
     if (!visao)
         return;
@@ -43,7 +43,8 @@ void TnEdicaoGrade::ConfirmarEditor(QAbstractItemView *visao)
     if (visao->indexWidget(atual) != editor)
         return;
     Q_EMIT delegado->commitData(editor);
-    Q_EMIT delegado->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (fechar)
+        Q_EMIT delegado->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TnEdicaoGrade::ConfirmarEditores(QWidget *raiz)

@@ -35,8 +35,9 @@ public:
     QMenu *CompletarMenu(QMenu *menu, QWidget *pai);
 
     // What is typed in the view's open cell editor goes into its row, as if the
-    // user had confirmed it; nothing without an open editor.
-    static void ConfirmarEditor(QAbstractItemView *visao);
+    // user had confirmed it, and the editor closes (fechar false: it stays
+    // open); nothing without an open editor.
+    static void ConfirmarEditor(QAbstractItemView *visao, bool fechar = true);
     // The same for every grid under the widget.
     static void ConfirmarEditores(QWidget *raiz);
 

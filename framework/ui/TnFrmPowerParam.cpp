@@ -22,6 +22,7 @@
 #include "TnFraGrupoSeparador.h"
 #include "TnTreeView.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -39,6 +41,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -52,7 +55,14 @@ TnFrmPowerParam::EscolhaArquivo &Escolha()
 const char *const PropriedadeGrade = "vexaGrade";
 
 // Keys pressed in a grid go first to the grid's own handler (AoTeclar), the
-// dataset's cursor on the view's current row; the rows it changed show at once.
+// dataset's cursor on the view's current row, what is typed in the cell's
+// editor already in its row; the rows it changed show at once. A key the
+// handler leaves goes on to the view with the editor as it was: closing it
+// here would let the view open another for the key, which the editor hands
+// back to the view, and so on without end. A key that types nothing (Insert,
+// an F-key, Esc: a remote desktop gives them a NUL as text) goes on as the
+// same key with no text: the view takes any text for typing and would open
+// the cell's editor for it.
 class TnTeclasGrade : public QObject {
 public:
     TnTeclasGrade(const TnModeloGrid *grid, TnGradeDataSet *modelo, QTableView *visao)
@@ -61,27 +71,44 @@ public:
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress || !FGrid->AoTeclar)
+        if (e->type() != QEvent::KeyPress)
             return false;
         const auto *tecla = static_cast<QKeyEvent *>(e);
-        try {
-            // What is typed in the cell counts for the handler.
-            TnEdicaoGrade::ConfirmarEditor(FVisao);
-            if (FVisao->currentIndex().isValid())
-                FModelo->IrParaLinha(FVisao->currentIndex().row());
-            const bool tratada = FGrid->AoTeclar(tecla->key(), tecla->modifiers());
-            // What the handler added, removed or moved shows at once.
-            if (tratada)
-                FModelo->AcompanharDataSet(FVisao);
-            return tratada;
-        } catch (...) {
-            Ndialogs::TratarExcecao(std::current_exception());
-            FModelo->AcompanharDataSet(FVisao);
+        const QString texto = tecla->text();
+        if (!texto.isEmpty() && std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint(); })) {
+            QKeyEvent semTexto(tecla->type(), tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),
+                               tecla->nativeVirtualKey(), tecla->nativeModifiers(), QString(), tecla->isAutoRepeat(),
+                               quint16(tecla->count()), tecla->device());
+            QCoreApplication::sendEvent(FVisao, &semTexto);
+            e->accept();
             return true;
         }
+        if (!FGrid->AoTeclar)
+            return false;
+        try {
+            TnEdicaoGrade::ConfirmarEditor(FVisao, false);
+            if (FVisao->currentIndex().isValid())
+                FModelo->IrParaLinha(FVisao->currentIndex().row());
+            if (!FGrid->AoTeclar(tecla->key(), tecla->modifiers()))
+                return false;
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+        }
+        // What the handler added, removed or moved shows at once.
+        FecharEditor();
+        FModelo->AcompanharDataSet(FVisao);
+        return true;
     }
 
 private:
+    // The cell's editor goes without writing again what its row already holds.
+    void FecharEditor()
+    {
+        const QModelIndex atual = FVisao->currentIndex();
+        if (QWidget *editor = atual.isValid() ? FVisao->indexWidget(atual) : nullptr)
+            Q_EMIT FVisao->itemDelegateForIndex(atual)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
     const TnModeloGrid *FGrid;
     TnGradeDataSet *FModelo;
     QTableView *FVisao;
@@ -253,17 +280,22 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     const bool acoes = qobject_cast<TnDMPowerParamTab *>(FDM) != nullptr;
     if (acoes || !grid->Menu.isEmpty() || grid->PermiteInserir) {
         v->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(v, &QWidget::customContextMenuRequested, this, [this, v, m, grid, acoes, edicao](const QPoint &pos) {
-            if (!acoes) {
-                const QModelIndex i = v->indexAt(pos);
-                if (i.isValid())
-                    m->IrParaLinha(i.row());
-            }
-            if (QMenu *menu = edicao->CompletarMenu(acoes ? MenuAcoes() : MenuGrade(*grid), this)) {
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(v->viewport()->mapToGlobal(pos));
-            }
-        });
+        // The menu lives until the next one opens: an entry may run the
+        // pending events (a progress window does) while the menu is still
+        // handling the click that chose it, and a menu deleted on closing
+        // would be gone under that click.
+        connect(v, &QWidget::customContextMenuRequested, this,
+                [this, v, m, grid, acoes, edicao, anterior = QPointer<QMenu>()](const QPoint &pos) mutable {
+                    if (!acoes) {
+                        const QModelIndex i = v->indexAt(pos);
+                        if (i.isValid())
+                            m->IrParaLinha(i.row());
+                    }
+                    delete anterior;
+                    anterior = edicao->CompletarMenu(acoes ? MenuAcoes() : MenuGrade(*grid), this);
+                    if (anterior)
+                        anterior->popup(v->viewport()->mapToGlobal(pos));
+                });
     }
     connect(v, &QTableView::doubleClicked, this, [this, m, grid](const QModelIndex &i) {
         if (!m->IrParaLinha(i.row()) || !grid->OnDblClick)
@@ -592,12 +624,31 @@ void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
     if (!FParametros->Salvar())
         return;
     TnEdicaoGrade::ConfirmarEditores(this);
+    // Where the user was: a refusal puts them back there, with the focus (its
+    // message took it) and in a grid on the cell they were on (checking the
+    // rows moves the cursor).
+    const QPointer<QWidget> foco = focusWidget();
+    const QPointer<QTableView> grade = qobject_cast<QTableView *>(foco.data());
+    const int linha = grade ? grade->currentIndex().row() : -1;
+    const int coluna = grade ? grade->currentIndex().column() : -1;
+    bool recusada = false;
     try {
         FDM->ExecutarAction(nome);
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
+        recusada = true;
     }
     Atualizar();
+    if (!recusada || !foco || !foco->isVisible() || !foco->isEnabled())
+        return;
+    if (const qsizetype i = FGrades.indexOf(grade); i >= 0 && linha >= 0) {
+        // A row dropped meanwhile (one added and left empty): the one above it.
+        const QModelIndex volta = FModelos[i]->index(qMin(linha, FModelos[i]->rowCount() - 1), coluna);
+        if (volta.isValid() && FModelos[i]->IrParaLinha(volta.row()))
+            grade->setCurrentIndex(volta);
+    }
+    foco->window()->activateWindow();
+    foco->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QList<TnRelatorio>> TnFrmPowerParam::RelatoriosDoPainel()

@@ -3,24 +3,32 @@
 // Enter on the last row's value adding a part that is typed in (the total
 // counting its value before the row is stored), and Gravar
 // storing the new addition with its share of the allocation, configurations
-// and charges.
+// and charges. In the main window, with the message boxes a user answers: a
+// save refused leaves the user on the row they stood on, with the focus, so
+// that the next Delete takes that part away.
 
 #include "DigitarGrade.h"
 #include "Nutilform.h"
 #include "Nutilformprocesso.h"
+#include "RoteiroJanelas.h"
 #include "TVexaServicos.h"
 #include "TnDMPowerParamGrid.h"
+#include "TnFrmMenuOstrane.h"
 #include "TnFrmPowerParam.h"
 #include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
+#include "TnResponderQt.h"
 #include "VexaMovimentoNoDesktop.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace VexaTest;
@@ -32,6 +40,11 @@ class DesmembrarNoDesktop : public MovimentoNoDesktop {};
 std::string Cabecalho(TnGradeDataSet *m, const QModelIndex &i)
 {
     return m->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+}
+
+std::pair<int, int> Celula(const QModelIndex &i)
+{
+    return {i.row(), i.column()};
 }
 
 } // namespace
@@ -127,4 +140,72 @@ TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAdditio
     EXPECT_GT(Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :b", {nova}).toInt(), 0);
     EXPECT_EQ(Tabela(porLivro), encargos.toStdString());
     EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
+TEST_F(DesmembrarNoDesktop, AfterARefusedSaveDeleteTakesAwayThePartTheUserStoodOn)
+{
+    QTemporaryDir pasta;
+    TnFrmMenuOstrane::SetArquivoConfiguracao(pasta.filePath(QStringLiteral("vexa.ini")));
+    struct TFim {
+        ~TFim() { TnFrmMenuOstrane::SetArquivoConfiguracao(QString()); }
+    } fim;
+    TnResponderQt caixas;
+    TnResponderInstalado instalado(&caixas);
+    // The user stood on the part's value, clicked, or on the row the last
+    // Enter added (left empty, it goes: the part above it is theirs).
+    for (const bool clicou : {true, false}) {
+        SCOPED_TRACE(clicou ? "on the part's value" : "on the row Enter added");
+        TnFrmMenuOstrane menu;
+        menu.Exibir();
+        menu.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        TnDMPtr dono = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDesmembrarBem"));
+        auto *dm = qobject_cast<TnDMPowerParamGrid *>(dono.get());
+        ASSERT_NE(dm, nullptr);
+        TnFrmPowerParam *form = Nutilformprocesso::CriarFormProcesso(dm);
+        menu.AbrirJanela(form);
+        dm->npqPowerParam->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+        dm->npqPowerParam->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("10"));
+        ASSERT_TRUE(form->Executar());
+        QTableView *v = form->Grades().value(0);
+        ASSERT_NE(v, nullptr);
+        TnGradeDataSet *m = form->ModeloGrade(0);
+        const int quantidade = int(m->Campos().indexOf(QStringLiteral("Quantidade")));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(0, quantidade)).center());
+        ASSERT_EQ(QApplication::focusWidget(), v);
+        // A part whose value leaves the total short.
+        for (const char *texto : {"15", "17850", "Cadeiras da sala 2", "5", "100"})
+            DigitarNaGrade(v, QString::fromUtf8(texto));
+        if (clicou) {
+            const QModelIndex valor = m->index(1, quantidade + 1);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(valor).center());
+            ASSERT_EQ(m->rowCount(), 2);
+        } else {
+            ASSERT_EQ(m->rowCount(), 3);
+        }
+        const std::pair<int, int> celula = Celula(v->currentIndex());
+
+        // Gravar on the tool bar, "Sim" to the question, then the refusal's OK.
+        QStringList textos;
+        const auto primeiro = [&textos](QWidget *caixa) {
+            textos << caixa->findChild<QLabel *>(QStringLiteral("lblTexto"))->text();
+            QTest::mouseClick(caixa->findChild<QWidget *>(QStringLiteral("btn0")), Qt::LeftButton);
+        };
+        {
+            RoteiroJanelas roteiro(8000);
+            roteiro.Em(QStringLiteral("frmPergunta"), primeiro).Em(QStringLiteral("frmPergunta"), primeiro);
+            QWidget *gravar = form->findChild<QToolBar *>()->widgetForAction(form->Acao(QStringLiteral("actGravar")));
+            QTest::mouseClick(gravar, Qt::LeftButton);
+            EXPECT_FALSE(roteiro.Abandonou());
+        }
+        EXPECT_EQ(textos, QStringList({QStringLiteral("Tem certeza que deseja desmembrar o Bem? Lembre-se que o "
+                                                      "processo é irreversivel sem um Backup da base."),
+                                       QStringLiteral("O valor total dos bens deve ser igual ao valor do bem original")}));
+        EXPECT_TRUE(QTest::qWaitFor([v] { return QApplication::focusWidget() == v; }));
+        EXPECT_EQ(Celula(v->currentIndex()), std::pair(1, celula.second));
+        // Delete, as the window system delivers it, to whatever has the focus.
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Delete);
+        ASSERT_EQ(m->rowCount(), 1);
+        EXPECT_EQ(m->index(0, quantidade).data().toString(), QStringLiteral("15"));
+    }
 }

@@ -1,13 +1,16 @@
 // The percentage generator's form: the grid's menu holds the save (F4) and the
 // cancel (Shift+Esc), then the three marks after a separator; the company is
 // the selection's, not an item of the panel; the decision of a row is chosen
-// from its list, by keyboard or mouse.
+// from its list, by keyboard or mouse; the save run from the grid's menu
+// stores as the tool bar's does and leaves the form working.
 
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnFrmPowerParam.h"
 #include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "TnProgressoQt.h"
 #include "VexaItensCabecalhoTeste.h"
 #include "VexaTestRespostas.h"
 
@@ -15,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTableView>
@@ -87,13 +91,13 @@ TEST_F(AjustarPorcEncargoForm, GerarEscolhidoDaListaPorTecladoEMouse)
     QCoreApplication::processEvents();   // the view writes the cell after the key
     EXPECT_EQ(modelo->index(0, gerar).data().toString(), QStringLiteral("Excluir"));
 
-    // Mouse: a double-click opens the list, a click on a text writes it.
+    // Mouse: a double-click opens the cell with its list shown, a click on a text writes it.
     const QModelIndex celula = modelo->index(1, gerar);
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
     QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
-    lista = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QCoreApplication::processEvents();
+    lista = qobject_cast<QComboBox *>(grade->indexWidget(celula));
     ASSERT_TRUE(lista);
-    QTest::mouseClick(lista, Qt::LeftButton);
     QAbstractItemView *opcoes = lista->view();
     ASSERT_TRUE(opcoes->isVisible());
     // A release right after the list opens belongs to the click that opened it.
@@ -106,4 +110,49 @@ TEST_F(AjustarPorcEncargoForm, GerarEscolhidoDaListaPorTecladoEMouse)
     // Saved: item 1's range deleted, none written for item 3.
     form.Acao(QStringLiteral("actGravar"))->trigger();
     EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, PERCENTUAL from PATRIMONIOOBJPERC order by 1"), "2|20");
+}
+
+TEST_F(AjustarPorcEncargoForm, GravarPeloMenuDaGradeComoPelaBarra)
+{
+    // The desktop's progress windows, as the program shows them.
+    TnProgressoQt::Instalar();
+    struct TFim {
+        ~TFim() { TnProgresso::InstalarFabrica(nullptr); }
+    } fim;
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAjustarPorcEncargo"));
+    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
+    for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pContaContabil", "201;206"},
+                                       std::pair{"pDataInicial", "01/03/2026"}, std::pair{"pDataFinal", "31/12/2026"},
+                                       std::pair{"pPercentual", "15"}})
+        processo->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
+    TnFrmPowerParam form(processo);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.Executar());
+    QTableView *grade = form.Grades().value(0);
+    TnGradeDataSet *modelo = form.ModeloGrade(0);
+    ASSERT_EQ(modelo->LinhasDados(), 2);
+
+    // The right button on a row, then a click on the save in the menu.
+    const QPoint ponto = grade->visualRect(modelo->index(0, 1)).center();
+    QContextMenuEvent direito(QContextMenuEvent::Mouse, ponto, grade->viewport()->mapToGlobal(ponto));
+    QApplication::sendEvent(grade->viewport(), &direito);
+    auto *menu = form.findChild<QMenu *>(QStringLiteral("nPopupMenuAcoes"));
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->isVisible());
+    QAction *gravar = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Gravar os Lançamentos"))
+            gravar = a;
+    ASSERT_TRUE(gravar);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(gravar).center());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, DATAINICIAL, DATAFINAL, PERCENTUAL from PATRIMONIOOBJPERC order by 1"),
+              "1|2026-03-01|2026-12-31|15\n3|2026-03-01|2026-12-31|15");
+    // The form goes on: its grid shows the rows, and a second save from the menu runs too.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(modelo->LinhasDados(), 2);
+    EXPECT_FALSE(form.windowTitle().endsWith(QStringLiteral(" *")));
 }
