@@ -469,12 +469,17 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
     // configuration in force at its end: an allocation without movement takes a
     // change of configuration into its opening; none was written off in the
     // period); a branch and account that several of them share with another cost
-    // centre or location splits by these.
+    // centre or location splits by these. The origin of one a transfer wrote is
+    // left out: the transfer gives both allocations rows of their own, whatever
+    // place it reached, one the asset already held included.
     std::unordered_map<qint64, QVarLengthArray<TAlocacao, 2>> emVigor;
     for (TLeitorSQL r(ComValoresLivro(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, %1, "
                                                      "A.CODIGOCENTROCUSTO, A.CODIGOLOCALFISICO, "
                                                      "A.CODIGOBEMCONTACONTABIL, A.DATAINICIAL, A.DATAFINAL, "
-                                                     "A.CODIGOORIGEM from PATBEMCONTACONTABIL A ")
+                                                     "case when exists (select 1 from "
+                                                     "PATTRANSFBEMCONTACONTABIL T where T.CODIGOBEMCONTACONTABIL = "
+                                                     "A.CODIGOORIGEM) then null else A.CODIGOORIGEM end from "
+                                                     "PATBEMCONTACONTABIL A ")
                                           .arg(ValorAbertura(QStringLiteral("A"), QString()))
                                       + JoinAbertura(QStringLiteral("A"), QStringLiteral(":F"))
                                       + JoinBaixadoAntes(QStringLiteral("A"))

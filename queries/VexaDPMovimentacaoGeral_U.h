@@ -219,8 +219,11 @@ private:
     struct TAlocacao {
         qint64 Codigo = 0;
         // Its origin, and the first allocation of its line at the place: an
-        // allocation whose origin held the same place continues it (a part of
-        // it), and takes its movements and charges with it.
+        // allocation whose origin held the same place and was not left by a
+        // transfer continues it (a part of it), and takes its movements and
+        // charges with it. A transfer's allocations are lines of their own,
+        // each with its row, so that a move onto a place the asset holds
+        // neither opens with the other nor closes without it.
         qint64 Origem = 0, Linha = 0;
         TDimensoes Dimensoes{};
         QDate Inicio, Fim;

@@ -1063,6 +1063,66 @@ void InserirVendasQueEsvaziamUmaFilial()
     t.Commit();
 }
 
+// An asset moved onto a place it already holds and on again in the same month,
+// then written off in part and moved twice in another, the charges written by
+// the charge engine and the movements entered as the job executor enters them:
+// asset 801, 20 units, 2,000.00 (corporate 3,000.00, fair value 4,000.00),
+// bought 02/06/2025 in branch 1, account 100: 12 units (1,200.00) in cc 10,
+// location 5 (allocation 801) and 8 (800.00) in cc 20, location 6 (802). On
+// 15/07/2025 moved to account 100, cc 10, location 5, the place of its first
+// allocation (the transfer checks only the last one), and on 31/07/2025, the
+// month's last day, to account 200, cc 20, location 6; 5 units lost on
+// 05/09/2025; moved back to account 100, cc 10, location 5 on 10/09/2025 and
+// to cc 20, location 6 on 20/09/2025.
+void InserirTransferenciasParaLugarDoBem()
+{
+    const QDate compra = D(2, 6, 2025);
+    const TBemTeste bem(801, {{"ADICAO", 0}, {"QUANTIDADE", 20}, {"VALOR", 2000.0}, {"DATAAQUISICAO", compra},
+                              {"DATAINCORPORACAO", compra}, {"SITUACAO", 0}, {"DESCRISAO", "Bem 801"},
+                              {"BEMAGLUTINADO", "0"}, {"TIPOLANCAMENTOCONTABIL", 1}});
+    int configuracao = 800;
+    for (const auto &[metodo, tipo, valor] :
+         {std::tuple{1, 1, 2000.0}, std::tuple{2, 1, 3000.0}, std::tuple{2, 2, 4000.0}})
+        bem.Livro(++configuracao, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"PERCENTUALENCARGO", 12.0},
+                                   {"VIDAUTIL", 100}, {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(valor)}});
+    // allocation, cost centre, location, units, value
+    for (const auto &[alocacao, centro, local, unidades, valor] :
+         {std::tuple{801, 10, 5, 12, 1200.0}, std::tuple{802, 20, 6, 8, 800.0}})
+        bem.Alocacao(alocacao, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", centro},
+                                {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", compra}, {"QUANTIDADE", unidades},
+                                {"VALOR", valor}, {"VALORSOCIETARIO", valor}});
+    // The movements' rows take codes past every row typed here.
+    for (const char *gerador : {"GEN_CODIGOBEMCONTACONTABIL", "GEN_CODIGOCONTROLEOPERACAO",
+                                "GEN_CODIGOBAIXABEMCONTACONTABIL", "GEN_CODIGOTRANSFBEMCONTACONTABIL"})
+        Nutildb::DefinirValorGerador(QLatin1String(gerador), 8000);
+    {
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(801, QDate());
+        t.Commit();
+    }
+    // A transfer names a fixed-asset account.
+    Sql("update PLANOESPEC set CONTAIMOB = '1' where CODIGOEMPRESA = 1 and CONTACTB in (100, 200)");
+    Nmodos::TnGuardaModos modos;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const auto executar = [](const char *classe, const TParametros &parametros) {
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(QLatin1String(classe), parametros);
+        ASSERT_EQ(r.Status, 0) << classe << ": " << QString(r.Erro + r.Mensagens).toStdString();
+    };
+    const auto transferir = [&](const char *data, const char *conta, const char *centro, const char *local) {
+        executar("TVexaDPTransferirPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "801"},
+                                             {"pDataTransferencia", data}, {"pCodigoEstab", "1"},
+                                             {"pContaCTB", conta}, {"pCodigoCentroCusto", centro},
+                                             {"pCodigoLocalFisico", local}});
+    };
+    transferir("15/07/2025", "100", "10", "5");
+    transferir("31/07/2025", "200", "20", "6");
+    executar("TVexaDPBaixarPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "801"}, {"pTipoBaixa", "2"},
+                                     {"pDataBaixa", "05/09/2025"}, {"pBaixa", "2"}, {"pQuantidade", "5"},
+                                     {"pSumaria", "Perda de 5 unidades"}});
+    transferir("10/09/2025", "100", "10", "5");
+    transferir("20/09/2025", "100", "20", "6");
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -1101,6 +1161,8 @@ void InserirVendasQueEsvaziamUmaFilial()
 //   assets 701 (in two branches) and 702 (in two accounts) each with one allocation
 //   emptied by a sale in 2026, alone in its branch and account
 //   (InserirVendasQueEsvaziamUmaFilial).
+//   asset 801 moved onto a place it holds and on again in July, then moved
+//   twice in September (InserirTransferenciasParaLugarDoBem).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -1251,6 +1313,7 @@ protected:
         InserirConfiguracoesDepoisDeBaixas();
         InserirVendasQueEsvaziamAlocacoes();
         InserirVendasQueEsvaziamUmaFilial();
+        InserirTransferenciasParaLugarDoBem();
     }
 };
 
@@ -2165,22 +2228,24 @@ TPorContaValores SaldosDoRazao(const char *livro, const QDate &inicio, const QDa
     return saldos;
 }
 
-// Per branch and account, the opening and closing of one asset's rows in the
-// movement report, as they enter its totals (an allocation's first opening and
-// last closing; a row without movement, its own).
-TPorContaValores SaldosDaMovimentacao(const char *livro, const QDate &inicio, const QDate &fim, qint64 bem)
+// Per asset and per branch and account, the opening and closing of the assets'
+// rows in the movement report, as they enter its totals (an allocation's first
+// opening and last closing; a row without movement, its own).
+std::map<qint64, TPorContaValores> SaldosDaMovimentacao(const char *livro, const QDate &inicio, const QDate &fim,
+                                                        const std::set<qint64> &bens)
 {
     Nprocesso::TExecucaoPorNome mov;
     TnClientDataSet *dados = RodarMovimentacao(livro, inicio.toString(QStringLiteral("dd/MM/yyyy")),
                                                fim.toString(QStringLiteral("dd/MM/yyyy")), QString(), mov);
     EXPECT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
-    TPorContaValores saldos;
+    std::map<qint64, TPorContaValores> saldos;
     for (dados->First(); dados && !dados->Eof(); dados->Next()) {
         const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
-        if (qint64(f("CODIGOBEM")) != bem)
+        if (!bens.contains(qint64(f("CODIGOBEM"))))
             continue;
         const bool movimento = !dados->FieldByName(QStringLiteral("DEPRECIACAO_TOTALIZAR"))->IsNull();
-        auto &v = saldos[{dados->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(), qint64(f("CONTACTB"))}];
+        auto &v = saldos[qint64(f("CODIGOBEM"))][{dados->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                                                  qint64(f("CONTACTB"))}];
         v.resize(2);
         v[0] += movimento ? f("SALDOINICIAL_TOTALIZAR") : f("SALDOINICIAL");
         v[1] += movimento ? f("SALDOFINAL_TOTALIZAR") : f("SALDOFINAL");
@@ -2188,45 +2253,64 @@ TPorContaValores SaldosDaMovimentacao(const char *livro, const QDate &inicio, co
     return saldos;
 }
 
-// Asset 401's two allocations moved onto one place at July's end and one of
-// them partly lost in August: in every book and period, what the asset adds to
-// the account ledger's opening and closing per account (the ledger with it less
-// the ledger without it) is what its rows of the movement report open and
-// close with: each of its allocations is listed, with its own value.
+// Assets moved onto a place they hold: asset 401's two allocations onto one
+// place at July's end, one of them then partly lost in August; asset 801's two
+// onto the place of the first and on again in July, then a loss and two moves
+// in September (InserirTransferenciasParaLugarDoBem). In every book and period, what each
+// asset adds to the account ledger's opening and closing per account (the
+// ledger with it less the ledger without it) is what its rows of the movement
+// report open and close with: each of its allocations is listed, with its own
+// value; and each month's closing is the next one's opening.
 TEST_F(RazaoConciliacao, MovimentacaoAbreEFechaComORazao)
 {
-    const qint64 bem = 401;
+    const std::set<qint64> bens = {401, 801};
     using TCaso = std::tuple<const char *, QDate, QDate>;
     std::vector<TCaso> casos;
     for (const char *livro : {"0", "1", "2"})
         for (const auto &[inicio, fim] : PeriodosDeConferencia())
             casos.emplace_back(livro, inicio, fim);
-    std::vector<TPorContaValores> comOBem, doRelatorio;
+    // The ledger's balances with every asset, then without each one in turn.
+    std::vector<TPorContaValores> razao;
+    std::vector<std::map<qint64, TPorContaValores>> doRelatorio;
     for (const auto &[livro, inicio, fim] : casos) {
-        comOBem.push_back(SaldosDoRazao(livro, inicio, fim));
-        doRelatorio.push_back(SaldosDaMovimentacao(livro, inicio, fim, bem));
+        razao.push_back(SaldosDoRazao(livro, inicio, fim));
+        doRelatorio.push_back(SaldosDaMovimentacao(livro, inicio, fim, bens));
     }
-    for (const char *tabela : {"PATENCCONTACONTABIL", "PATCFGBEM"})
-        Sql(QStringLiteral("delete from %1 where CODIGOBEM = %2").arg(QLatin1String(tabela)).arg(bem));
-    for (const char *tabela : {"PATBAIXABEMCONTACONTABIL", "PATTRANSFBEMCONTACONTABIL"})
-        Sql(QStringLiteral("delete from %1 where CODIGOBEMCONTACONTABIL in (select CODIGOBEMCONTACONTABIL from "
-                           "PATBEMCONTACONTABIL where CODIGOBEM = %2)")
-                .arg(QLatin1String(tabela))
-                .arg(bem));
-    Sql(QStringLiteral("delete from PATBEMCONTACONTABIL where CODIGOBEM = %1").arg(bem));
-    Sql(QStringLiteral("delete from PATBEM where CODIGOBEM = %1").arg(bem));
-    for (size_t i = 0; i < casos.size(); ++i) {
-        const auto &[livro, inicio, fim] = casos[i];
-        SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
-                                                             fim.toString(Qt::ISODate))
-                         .toStdString());
-        TPorContaValores doBem = comOBem[i];
-        for (const auto &[chave, v] : SaldosDoRazao(livro, inicio, fim))
-            for (size_t k = 0; k < v.size(); ++k) {
-                doBem[chave].resize(2);
-                doBem[chave][k] -= v[k];
+    for (const qint64 bem : bens) {
+        for (const char *tabela : {"PATENCCONTACONTABIL", "PATCFGBEM"})
+            Sql(QStringLiteral("delete from %1 where CODIGOBEM = %2").arg(QLatin1String(tabela)).arg(bem));
+        for (const char *tabela : {"PATBAIXABEMCONTACONTABIL", "PATTRANSFBEMCONTACONTABIL"})
+            Sql(QStringLiteral("delete from %1 where CODIGOBEMCONTACONTABIL in (select CODIGOBEMCONTACONTABIL from "
+                               "PATBEMCONTACONTABIL where CODIGOBEM = %2)")
+                    .arg(QLatin1String(tabela))
+                    .arg(bem));
+        Sql(QStringLiteral("delete from PATBEMCONTACONTABIL where CODIGOBEM = %1").arg(bem));
+        Sql(QStringLiteral("delete from PATBEM where CODIGOBEM = %1").arg(bem));
+        for (size_t i = 0; i < casos.size(); ++i) {
+            const auto &[livro, inicio, fim] = casos[i];
+            SCOPED_TRACE(QStringLiteral("bem %1 livro %2 %3 a %4")
+                             .arg(bem)
+                             .arg(QLatin1String(livro), inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate))
+                             .toStdString());
+            const TPorContaValores semOBem = SaldosDoRazao(livro, inicio, fim);
+            TPorContaValores doBem = razao[i];
+            for (const auto &[chave, v] : semOBem)
+                for (size_t k = 0; k < v.size(); ++k) {
+                    doBem[chave].resize(2);
+                    doBem[chave][k] -= v[k];
+                }
+            EXPECT_EQ(Texto(doRelatorio[i][bem]).toStdString(), Texto(doBem).toStdString());
+            razao[i] = semOBem;
+            // A month (the year comes first in each book) closes with what the next opens with.
+            if (inicio.day() == 1 && fim.month() == inicio.month() && fim.month() < 12) {
+                TPorContaValores fechamento, abertura;
+                for (const auto &[chave, v] : doRelatorio[i][bem])
+                    fechamento[chave] = {v[1]};
+                for (const auto &[chave, v] : doRelatorio[i + 1][bem])
+                    abertura[chave] = {v[0]};
+                EXPECT_EQ(Texto(fechamento).toStdString(), Texto(abertura).toStdString());
             }
-        EXPECT_EQ(Texto(doRelatorio[i]).toStdString(), Texto(doBem).toStdString());
+        }
     }
 }
 

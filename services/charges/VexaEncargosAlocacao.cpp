@@ -303,10 +303,11 @@ void TRepartidor::DoTrecho(const TLugar &lugar, double saldo, const QDate &vespe
     std::stable_sort(ordem.begin(), ordem.end(),
                      [&encargos](size_t a, size_t b) { return encargos[a].Dia < encargos[b].Dia; });
     std::vector<TParte> alvo;
-    std::vector<size_t> doMes;
+    std::vector<size_t> doMes, saidas;
     for (size_t k = 0; k < ordem.size();) {
         const QDate &dia = encargos[ordem[k]].Dia;
         doMes.clear();
+        saidas.clear();
         double mes = 0;
         for (; k < ordem.size() && encargos[ordem[k]].Dia == dia; ++k) {
             const size_t i = ordem[k];
@@ -318,12 +319,16 @@ void TRepartidor::DoTrecho(const TLugar &lugar, double saldo, const QDate &vespe
                 mes += e.Valor;
                 continue;
             }
+            if (e.Tipo == 4)
+                saidas.push_back(i);
             DoDia(de, ate, e, partes[i]);
             for (const TParte &p : partes[i])
                 tem[p.Alocacao] += sinal * p.Valor;
         }
-        if (doMes.empty())
+        if (doMes.empty()) {
+            Saidas(de, ate, dia, encargos, saidas, tem, partes);
             continue;
+        }
         // The month's charges of the day bring each allocation to its part of
         // the balance at the day's end.
         Saldo(lugar, Nutil::RoundValor(doLugar, 2), dia, alvo);
@@ -355,7 +360,53 @@ void TRepartidor::DoTrecho(const TLugar &lugar, double saldo, const QDate &vespe
                     tem[alocacoes[j]] += valores[j];
                 }
         }
+        Saidas(de, ate, dia, encargos, saidas, tem, partes);
     }
+}
+
+void TRepartidor::Saidas(int de, int ate, const QDate &dia, const std::vector<TEncargoDoLugar> &encargos,
+                         const std::vector<size_t> &saidas, std::unordered_map<qint64, double> &tem,
+                         std::vector<std::vector<TParte>> &partes) const
+{
+    if (saidas.empty())
+        return;
+    // What the allocations the transfers ended hold once the day's charges are
+    // in, before the rows took it out.
+    for (const size_t i : saidas)
+        for (const TParte &p : partes[i])
+            tem[p.Alocacao] += p.Valor;
+    std::vector<std::pair<qint64, double>> levam;
+    double levado = 0, total = 0;
+    for (int i = de; i < ate; ++i) {
+        const TAlocacao &a = FAlocacoes[size_t(i)];
+        const auto t = tem.find(a.Codigo);
+        if (a.Fim != dia || t == tem.end() || Nutil::RoundValor(t->second, 2) <= 0)
+            continue;
+        levam.emplace_back(a.Codigo, Nutil::RoundValor(t->second, 2));
+        levado += levam.back().second;
+    }
+    for (const size_t i : saidas)
+        total += encargos[i].Valor;
+    // Each takes out just what it holds, from the rows in their order; when
+    // that is not what the rows took, they stay shared by the values left.
+    if (!levam.empty() && Nutil::RoundValor(total - levado, 2) == 0) {
+        size_t j = 0;
+        double falta = levam.front().second;
+        for (const size_t i : saidas) {
+            partes[i].clear();
+            for (double resto = encargos[i].Valor; resto >= 0.005 && j < levam.size();) {
+                const double v = Nutil::RoundValor(std::min(resto, falta), 2);
+                partes[i].push_back({levam[j].first, v});
+                resto = Nutil::RoundValor(resto - v, 2);
+                falta = Nutil::RoundValor(falta - v, 2);
+                if (falta < 0.005 && ++j < levam.size())
+                    falta = levam[j].second;
+            }
+        }
+    }
+    for (const size_t i : saidas)
+        for (const TParte &p : partes[i])
+            tem[p.Alocacao] -= p.Valor;
 }
 
 void TRepartidor::DoPeriodo(const TLugar &lugar, const QDate &dia, double valor, const QDate &fim,

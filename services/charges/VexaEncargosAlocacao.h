@@ -88,13 +88,14 @@ public:
     // place's balance `saldo` at the end of `vespera`, the stretch's eve (Saldo);
     // `partes[k]` those of `encargos[k]`. A balance brought in (kinds 5 and 6)
     // goes to the allocations that start the next day (else to those holding
-    // the place on the day), one a transfer took out (4) to those it ended that
-    // day, one written off (the other kinds but 1) to those written off that
-    // day, by what each write-off took; the month's charges (1) of a day so that
-    // at its end each allocation holds its part of the place's balance (Saldo),
-    // or, when none holds it then, to those holding it on the day by their values.
-    // So an allocation a write-off emptied took what left with it, and at the
-    // stretch's end each holds what the lists give it.
+    // the place on the day), one written off (the other kinds but 1 and 4) to
+    // those written off that day, by what each write-off took; the month's
+    // charges (1) of a day so that at its end each allocation holds its part of
+    // the place's balance (Saldo), or, when none holds it then, to those holding
+    // it on the day by their values; what transfers took out (4) to those they
+    // ended that day, each what it then holds (Saidas). So an allocation a
+    // write-off emptied took what left with it, one a transfer ended closes at
+    // 0, and at the stretch's end each holds what the lists give it.
     void DoTrecho(const TLugar &lugar, double saldo, const QDate &vespera,
                   const std::vector<TEncargoDoLugar> &encargos, std::vector<TParte> &abertura,
                   std::vector<std::vector<TParte>> &partes) const;
@@ -134,6 +135,13 @@ private:
     std::vector<int> NoDia(int de, int ate, const QDate &dia) const;
     // The parts of a charge of a kind other than 1 counted on `dia` (DoTrecho).
     void DoDia(int de, int ate, const TEncargoDoLugar &e, std::vector<TParte> &partes) const;
+    // The parts of what transfers took out of the place on `dia` (the rows
+    // `saidas` of `encargos`, shared by DoDia, `tem` what each allocation holds
+    // after them; DoTrecho): once the day's charges are in, each allocation
+    // ended that day takes out just what it holds, so that it closes at 0.
+    void Saidas(int de, int ate, const QDate &dia, const std::vector<TEncargoDoLugar> &encargos,
+                const std::vector<size_t> &saidas, std::unordered_map<qint64, double> &tem,
+                std::vector<std::vector<TParte>> &partes) const;
     // Held at the end of `fim`: by its dates, and not emptied by its write-offs.
     bool Mantida(const TAlocacao &a, const QDate &fim) const;
     // Shares `valor` among the allocations `indices` by what is left of them on `dia`.
