@@ -164,8 +164,9 @@ bool TVexaDPDuplicarAdicao::ConfirmarContabilizacaoPosterior(const TOrigem &orig
 void TVexaDPDuplicarAdicao::Executar()
 {
     TnDMPowerParam::Executar();
-    if (Ndialogs::nMessageDlgAviso(QStringLiteral("Deseja duplicar a adição?"), TnTipoDialogo::Aviso,
-                                   {QStringLiteral("Sim"), QStringLiteral("Não")})
+    // A question under the job executor too: "Não" unless the run answers "Sim".
+    if (Ndialogs::nMessageDlg(QStringLiteral("Deseja duplicar a adição?"), TnTipoDialogo::Aviso,
+                              {QStringLiteral("Sim"), QStringLiteral("Não")})
         == 1)
         return;
     const int empresa = int(FParams.pCodigoEmpresa);

@@ -113,14 +113,18 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
             if (!repeticao)
                 progresso->IncProgressoTotal(1);
         },
-        [&](size_t inicio, size_t fim) {
+        [&](size_t inicio, size_t fim, bool repeticao) {
             // As each lot is written, so that a run stopped midway shows where;
             // the count is of the assets it moved, not of the rows it took.
             const auto movidosNoLote =
                 std::count(movidos.begin() + std::ptrdiff_t(inicio), movidos.begin() + std::ptrdiff_t(fim), char(1));
-            // A lot of which nothing moved says that nothing was stored.
+            // A lot of which nothing moved says that nothing was stored; a
+            // row run again by itself after its lot failed says it of its asset.
             const QString texto =
-                movidosNoLote == 0
+                repeticao ? (movidosNoLote == 0
+                                 ? QStringLiteral("Bem sem gravação: %1 (não transferido).").arg(bens[inicio])
+                                 : QStringLiteral("Bem gravado: %1 (transferido).").arg(bens[inicio]))
+                : movidosNoLote == 0
                     ? QStringLiteral("Lote sem gravação: bens %1 a %2 (nenhum bem transferido).")
                           .arg(bens[inicio])
                           .arg(bens[fim - 1])

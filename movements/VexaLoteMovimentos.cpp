@@ -90,10 +90,13 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
         if (escrito) {
             CopiarMensagensMovimento(arvoreLote, arvore);
             if (aoGravarLote && feitas > inicio)
-                aoGravarLote(inicio, feitas);
+                aoGravarLote(inicio, feitas, false);
         } else
-            for (size_t i = inicio; i < (abortado ? feitas : fim); ++i)
+            for (size_t i = inicio; i < (abortado ? feitas : fim); ++i) {
                 executar(i, arvore, true);
+                if (aoGravarLote)
+                    aoGravarLote(i, i + 1, true);
+            }
         if (abortado)
             std::rethrow_exception(abortado);
         inicio = fim;

@@ -24,10 +24,11 @@ namespace VexaLoteMovimentos {
 // messages into `arvore`, where the processes of `conduzidos` are bound while it
 // runs; `repeticao` is true when the row runs again after its lot failed (its
 // progress already counted).
-// `aoGravarLote(inicio, fim)`, when given, is told the rows [inicio, fim) of each
-// lot written, once its messages are in `arvore`.
+// `aoGravarLote(inicio, fim, repeticao)`, when given, is told the rows [inicio,
+// fim) of each lot written, once its messages are in `arvore`, and each row run
+// again after its lot failed (fim = inicio + 1, `repeticao` true) once it ran.
 using TExecutarLinha = std::function<void(size_t i, TnMsgTreeLista &arvore, bool repeticao)>;
-using TAoGravarLote = std::function<void(size_t inicio, size_t fim)>;
+using TAoGravarLote = std::function<void(size_t inicio, size_t fim, bool repeticao)>;
 void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
                       const std::vector<TnDMPowerParam *> &conduzidos, const TExecutarLinha &executar,
                       const TAoGravarLote &aoGravarLote = {});

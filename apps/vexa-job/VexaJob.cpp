@@ -10,6 +10,7 @@
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
+#include "TnDeclaracaoProcesso.h"
 #include "Nsenha.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -121,8 +122,8 @@ struct TParser {
             "Executa um processo registrado pelo nome da classe, sem diálogos, como um usuário autenticado.\n"
             "A senha vem de VEXA_PASSWORD ou de --password-file; nunca da linha de comando.\n"
             "Saída: 0 sucesso; 1 a execução falhou, foi cancelada ou falta o direito; 2 erro de uso "
-            "(opção, classe ou parâmetro desconhecido, parâmetro obrigatório que falta, empresa diferente "
-            "de --company); 3 login recusado."));
+            "(opção, classe ou parâmetro desconhecido, parâmetro obrigatório que falta, data fora do formato, "
+            "empresa diferente de --company); 3 login recusado."));
         Parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
         Parser.addOptions({Db, Usuario, ArquivoSenha, Empresa, Estab, Pacote, Pdf, Csv, Listar, Descrever, Progresso,
                            Sim, Versao, Ajuda});
@@ -350,8 +351,8 @@ QString NomeTipo(const TnPowerParamItem &item)
     case TnTipoParam::Memo: return QStringLiteral("texto");
     case TnTipoParam::Inteiro: return QStringLiteral("número inteiro");
     case TnTipoParam::Numero: return QStringLiteral("número, vírgula decimal (1234,56 ou 1.234,56)");
-    case TnTipoParam::Data: return QStringLiteral("data, dd/mm/aaaa");
-    case TnTipoParam::MesAno: return QStringLiteral("mês/ano, mm/aaaa");
+    case TnTipoParam::Data: return QStringLiteral("data, ") + Nparametros::FormatoData(item.Tipo);
+    case TnTipoParam::MesAno: return QStringLiteral("mês/ano, ") + Nparametros::FormatoData(item.Tipo);
     case TnTipoParam::SimNao: return QStringLiteral("sim/não: 1, S, Sim ou 0, N, Não");
     case TnTipoParam::Combo: return QStringLiteral("um dos códigos abaixo");
     case TnTipoParam::CheckList: return QStringLiteral("códigos abaixo separados por \";\"");

@@ -177,9 +177,13 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlia
             arvore->SetAoAdicionar({});
             return recusa(2, falta);
         }
-        // A company or branch that does not exist, alone or in a list, is
-        // refused before anything runs, naming it.
+        // A date or month in another form, and a company or branch that does
+        // not exist, alone or in a list, are refused before anything runs,
+        // naming them.
         try {
+            for (const auto &[alias, valor] : parametros)
+                Nparametros::VerificarFormatoData(processo->Declaracao().Parametros,
+                                                  *processo->npqPowerParam->Find(alias));
             NcadastroParametro::Verificar(*processo->npqPowerParam);
         } catch (const EnParam &e) {
             arvore->SetAoAdicionar({});

@@ -41,8 +41,9 @@ void ExecutarConduzido(TnDMPowerParam &dm);
 // or `verificar`, asked of the instance before anything runs, gave an error text
 // (it may complete the parameters first), or, under the job executor, the
 // values given make a run only the desktop makes (TnInterativo), or a required
-// parameter, not given, is still empty once the given ones are set (before
-// validation). `aoMensagem`, when given, receives each message of the run as
+// parameter, not given, is still empty once the given ones are set, or a date
+// or month given is not one (Nparametros::VerificarFormatoData), or a company
+// or branch given does not exist (before validation). `aoMensagem`, when given, receives each message of the run as
 // it is added.
 struct TExecucaoPorNome {
     int Status = 0;

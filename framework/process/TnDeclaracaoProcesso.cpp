@@ -133,6 +133,24 @@ void Converter(const TnParametro &p, const TnPowerParamItem &item)
         p.Membro);
 }
 
+// The value of an item no member takes, converted as a member of its kind would
+// take it, and dropped.
+void Conferir(const TnParametro &p, const TnPowerParamItem &item)
+{
+    double numero = 0;
+    qint64 inteiro = 0;
+    QDate data;
+    TnParametro leitura = p;
+    switch (item.Tipo) {
+    case TnTipoParam::Numero: leitura.Membro = &numero; break;
+    case TnTipoParam::Inteiro: leitura.Membro = &inteiro; break;
+    case TnTipoParam::Data:
+    case TnTipoParam::MesAno: leitura.Membro = &data; break;
+    default: return;
+    }
+    Converter(leitura, item);
+}
+
 QSet<QString> &Declarados()
 {
     static QSet<QString> s;
@@ -279,9 +297,12 @@ void Vincular(const TnPowerParam &painel, const QList<TnParametro> &parametros, 
     }
     for (qsizetype i = 0; i < parametros.size(); ++i) {
         const TnParametro &p = parametros.at(i);
-        if (std::holds_alternative<std::monostate>(p.Membro))
-            continue;
         const TnPowerParamItem *item = painel.Param(p.Alias);
+        if (std::holds_alternative<std::monostate>(p.Membro)) {
+            if (!item->Vazio())
+                Conferir(p, *item);
+            continue;
+        }
         if (!item->Vazio()) {
             Converter(p, *item);
             continue;
@@ -332,6 +353,32 @@ TnParametro Completar(TnParametro proprio, const TnParametro &padrao)
 }
 
 } // namespace
+
+QString FormatoData(TnTipoParam tipo)
+{
+    return tipo == TnTipoParam::Data     ? QStringLiteral("dd/mm/aaaa")
+           : tipo == TnTipoParam::MesAno ? QStringLiteral("mm/aaaa")
+                                         : QString();
+}
+
+void VerificarFormatoData(const QList<TnParametro> &parametros, const TnPowerParamItem &item)
+{
+    const QString formato = FormatoData(item.Tipo);
+    if (formato.isEmpty() || item.Vazio())
+        return;
+    TnParametro p{.Alias = item.Alias(), .Caption = item.Caption};
+    for (const TnParametro &declarado : parametros)
+        if (declarado.Alias.compare(item.Alias(), Qt::CaseInsensitive) == 0)
+            p = declarado;
+    try {
+        Conferir(p, item);
+    } catch (const EnParam &e) {
+        const QString recusa = e.Mensagem();
+        const bool frase = recusa.endsWith(QLatin1Char('.')) || recusa.endsWith(QLatin1Char('!'));
+        throw EnParam(item.Alias(), recusa + (frase ? QStringLiteral(" ") : QStringLiteral(". "))
+                                        + QStringLiteral("Formato esperado: %1.").arg(formato));
+    }
+}
 
 void Ler(const TnPowerParam &painel, const QList<TnParametro> &parametros, TnMembroParam membro,
          TnMembroParam destino)

@@ -79,6 +79,7 @@ struct TnDeclaracaoProcesso {
 };
 
 class TnPowerParam;
+class TnPowerParamItem;
 
 namespace Nparametros
 {
@@ -87,7 +88,15 @@ namespace Nparametros
 // Padroes keeps the members' defaults, taken on the first call.
 using TnValorPadrao =
     std::variant<std::monostate, QString, qint64, int, double, bool, QDate, QList<qint64>, QStringList>;
+// An unbound item of a number, a whole number, a date or a month holds one
+// too: converted as a bound one is (its process reads the panel itself).
 void Vincular(const TnPowerParam &painel, const QList<TnParametro> &parametros, QList<TnValorPadrao> &padroes);
+// The form a date ("dd/mm/aaaa") or month ("mm/aaaa") item takes; empty for
+// another kind.
+QString FormatoData(TnTipoParam tipo);
+// A date or month item holding what is not one raises EnParam: the parameter's
+// own refusal, and the form it takes.
+void VerificarFormatoData(const QList<TnParametro> &parametros, const TnPowerParamItem &item);
 // Copies the current value of the parameter bound to `membro` into `destino`
 // (of the member's type) as Vincular converts it; `destino` is left alone when
 // the item is empty or its value does not convert. Raises EnErro when no

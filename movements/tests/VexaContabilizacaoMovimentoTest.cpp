@@ -20,6 +20,7 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "VexaAglutinacao.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaTestBens.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcessosDemo.h"
@@ -203,18 +204,23 @@ protected:
     }
 
     // Addition 1 of asset `fonte` (its number) copied onto asset number
-    // `alvo`, as the job executor runs it without --yes: the run's text and
-    // the questions it left unanswered.
+    // `alvo`, the duplication confirmed and the posted months' question
+    // answered "Não": the run's text and the questions it asked.
     static QString DuplicarAdicao(qint64 fonte, qint64 alvo)
     {
         Nmodos::TnGuardaModos guarda;
-        Nmodos::DefinirModo(QStringLiteral("jobs"));
+        Nmodos::DefinirModo(QStringLiteral("desktop"));
+        VexaTest::Respostas respostas;
+        respostas.Esperar(QStringLiteral("Deseja duplicar a adição?"), 0)
+            .Esperar(VexaContabilizacaoMovimento::PerguntaInclusaoContabilizada(), 1);
         const auto r = Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPDuplicarAdicao"),
                                                   {P("pNumeroBem", QString::number(alvo)),
                                                    P("pNumeroBemOrigem", QString::number(fonte)),
                                                    P("pAdicaoOrigem", QStringLiteral("1"))});
-        return QString::number(r.Status) + QLatin1Char(' ') + r.Erro + r.Mensagens
-               + r.PerguntasSemResposta.join(QLatin1Char('\n'));
+        QString texto = QString::number(r.Status) + QLatin1Char(' ') + r.Erro + r.Mensagens;
+        for (const TnPergunta &p : respostas.Recebidas())
+            texto += QLatin1Char('\n') + p.Texto;
+        return texto;
     }
 
     // The asset's allocations both in branch 1, its charges regenerated.
@@ -400,7 +406,7 @@ TEST_F(ContabilizacaoMovimento, CadaGuardaRecusaOMesContabilizadoEmQualquerEstab
          },
          QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!")},
         // The copy takes the source's allocations in both branches and its
-        // charges from the acquisition: asked, and "Não" under the job executor.
+        // charges from the acquisition: asked, and answered "Não".
         {"duplicação da adição", 921, 10, marco,
          [](qint64 bem) {
              Sql("update PATBEM set ADICAO = 1 where CODIGOBEM = :B", {bem});

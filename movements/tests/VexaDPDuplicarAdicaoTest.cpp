@@ -2,6 +2,7 @@
 // name as the job executor runs it (the question becomes a notice) and on the
 // desktop (only "Não" ends it).
 
+#include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -22,6 +23,15 @@ using VexaTest::Sql;
 using VexaTest::Valor;
 
 namespace {
+
+// A run with its question answered "Sim", as vexa-job --yes answers it.
+Nprocesso::TExecucaoPorNome ComSim(const QString &classe, const VexaTest::TParametros &parametros)
+{
+    Ndialogs::ResponderSimSemDialogo(true);
+    Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(classe, parametros);
+    Ndialogs::ResponderSimSemDialogo(false);
+    return r;
+}
 
 class DuplicarAdicao : public VexaTest::TesteEsquema {
 protected:
@@ -57,14 +67,16 @@ protected:
         TesteEsquema::TearDown();
     }
 
+    // Run as vexa-job --yes runs it: its question answered "Sim".
     static Nprocesso::TExecucaoPorNome Rodar(const QString &alvos, int adicao = 2)
     {
-        return VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPDuplicarAdicao"),
-                                          {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-                                           {QStringLiteral("pNumeroBemOrigem"), QStringLiteral("10")},
-                                           {QStringLiteral("pAdicaoOrigem"), QString::number(adicao)},
-                                           {QStringLiteral("pNumeroBem"), alvos}});
+        return ComSim(QStringLiteral("TVexaDPDuplicarAdicao"),
+                      {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                       {QStringLiteral("pNumeroBemOrigem"), QStringLiteral("10")},
+                       {QStringLiteral("pAdicaoOrigem"), QString::number(adicao)},
+                       {QStringLiteral("pNumeroBem"), alvos}});
     }
+
     static QStringList Adicoes2()
     {
         QStringList l;
@@ -232,8 +244,8 @@ TEST_F(DuplicarAdicaoDemo, AdicaoTransferidaCopiadaComSuaTransferencia)
                                         {"pCodigoEstab", c.Estab}, {"pContaCTB", c.Conta},
                                         {"pCodigoCentroCusto", c.Centro}, {"pCodigoLocalFisico", c.Local}});
         ASSERT_EQ(transferencia.Status, 0) << QString(transferencia.Erro + transferencia.Mensagens).toStdString();
-        const Nprocesso::TExecucaoPorNome copia = ExecutarDemo(
-            "TVexaDPDuplicarAdicao",
+        const Nprocesso::TExecucaoPorNome copia = ComSim(
+            QStringLiteral("TVexaDPDuplicarAdicao"),
             {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", c.Numero}, {"pAdicaoOrigem", c.Adicao}, {"pNumeroBem", c.Alvo}});
         ASSERT_EQ(copia.Status, 0) << QString(copia.Erro + copia.Mensagens).toStdString();
         const qint64 origem = QByteArray(c.Bem).toLongLong();
@@ -303,8 +315,8 @@ TEST_F(DuplicarAdicaoDemo, AdicaoBaixadaNaoECopiada)
                                                  "B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = 7"))
                                 .toLongLong();
     const int bens = Valor(QStringLiteral("select count(*) from PATBEM")).toInt();
-    const Nprocesso::TExecucaoPorNome copia = ExecutarDemo(
-        "TVexaDPDuplicarAdicao", {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", "5"}, {"pAdicaoOrigem", "1"}, {"pNumeroBem", "2"}});
+    const Nprocesso::TExecucaoPorNome copia = ComSim(
+        QStringLiteral("TVexaDPDuplicarAdicao"), {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", "5"}, {"pAdicaoOrigem", "1"}, {"pNumeroBem", "2"}});
     EXPECT_EQ(copia.Status, 1);
     EXPECT_TRUE(copia.Mensagens.contains(QStringLiteral("Adição 1 do bem 5 possui a baixa %1 de 10/02/2026.").arg(operacao)))
         << copia.Mensagens.toStdString();

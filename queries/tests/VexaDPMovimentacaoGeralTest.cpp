@@ -252,15 +252,17 @@ TEST_F(MovimentacaoGeral, PeriodoRecusado)
 {
     struct Caso {
         const char *Inicial, *Final, *Mensagem;
+        int Status;
     } casos[] = {
-        {"01/07/2025", "30/06/2025", "A data inicial deve ser menor que a final"},
-        {"31/02/2025", "30/06/2025", "Valor inválido para Data Inicial"},
+        {"01/07/2025", "30/06/2025", "A data inicial deve ser menor que a final", 1},
+        // A date that is not one is refused before the run, naming the form.
+        {"31/02/2025", "30/06/2025", "Valor inválido para Data Inicial. Formato esperado: dd/mm/aaaa.", 2},
     };
     for (const Caso &c : casos) {
         const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
             Movimentacao, Parametros("0", {{"pDataInicial", c.Inicial}, {"pDataFinal", c.Final}}));
-        EXPECT_EQ(r.Status, 1);
-        EXPECT_TRUE(r.Mensagens.contains(QString::fromUtf8(c.Mensagem))) << r.Mensagens.toStdString();
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_TRUE(QString(r.Erro + r.Mensagens).contains(QString::fromUtf8(c.Mensagem))) << r.Mensagens.toStdString();
     }
     // One day is a period.
     EXPECT_EQ(VexaTest::ExecutarPorNome(Movimentacao, Parametros("0", {{"pDataInicial", "20/08/2025"},

@@ -3,6 +3,7 @@
 // balance equation (opening + movements = closing) and the report.
 
 #include "EmpresaDeTeste.h"
+#include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nprocesso.h"
 #include "Nutil.h"
@@ -441,7 +442,8 @@ TEST_F(Razao, ParametrosRecusados)
         // A company that does not exist is refused before the run (and before
         // the ledger's own check), naming it.
         {{{"pCodigoEmpresa", "1a"}}, "não indica uma empresa cadastrada", 2},
-        {{{"pDataFinal", "31/02/2025"}}, "Valor inválido para Data Final"},
+        // A date that is not one, likewise, naming the form.
+        {{{"pDataFinal", "31/02/2025"}}, "Valor inválido para Data Final. Formato esperado: dd/mm/aaaa.", 2},
         {{{"pTipoEncargo", "3"}}, "Valor inválido para o parâmetro pTipoEncargo"},
         {{{"pCodigoEstab", "1;x"}}, "Filtro inválido"},
     };
@@ -2526,9 +2528,12 @@ protected:
                                              {"pDataBaixa", data}, {"pBaixa", forma}, {"pQuantidade", quantidade},
                                              {"pSumaria", "Baixa"}});
         };
+        // Its question answered "Sim", as vexa-job --yes answers it.
         const auto duplicar = [](const char *numero, const char *alvo) {
+            Ndialogs::ResponderSimSemDialogo(true);
             Executar("TVexaDPDuplicarAdicao",
                      {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", numero}, {"pAdicaoOrigem", "1"}, {"pNumeroBem", alvo}});
+            Ndialogs::ResponderSimSemDialogo(false);
         };
         // The last operation of an asset's write-offs or transfers.
         const auto operacao = [](const char *tabela, const char *coluna, const char *bem) {

@@ -91,6 +91,8 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     };
 
     std::vector<TBemAtivoPeriodo> bens;
+    // The rows of the allocations that their write-offs emptied, by allocation.
+    QHash<qint64, size_t> esvaziadas;
     // The places of the rows' charges (VexaEncargosAlocacao), each with its
     // balance in the three books.
     QHash<TChaveAlocacao, std::array<double, 3>> saldos;
@@ -139,11 +141,24 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             b.ValorSocietario = Nutil::RoundValor(mantido(livros[0].value(b.CodigoBemContaContabil), l.Real(9)), 2);
             b.ValorJusto = Nutil::RoundValor(mantido(livros[1].value(b.CodigoBemContaContabil), l.Real(9)), 2);
             saldos.insert({b.CodigoBem, b.ContaCtb, b.CodigoCentroCusto, b.CodigoLocalFisico, b.CodigoEstab}, {});
+            if ((l.Real(15) != 0 || l.Real(16) != 0) && b.Quantidade <= 0 && b.Valor <= 0)
+                esvaziadas.insert(b.CodigoBemContaContabil, bens.size());
             bens.push_back(std::move(b));
         }
     }
     if (bens.empty())
         return bens;
+    // An allocation its write-offs emptied is in the situation its last one gives.
+    if (!esvaziadas.isEmpty())
+        for (TLeitorSQL l(QStringLiteral("select Y.CODIGOBEMCONTACONTABIL, Y.TIPOBAIXA from PATBAIXABEMCONTACONTABIL Y "
+                                         "join PATBEMCONTACONTABIL Z on Z.CODIGOBEMCONTACONTABIL = "
+                                         "Y.CODIGOBEMCONTACONTABIL where Z.CODIGOEMPRESA = :E and Y.DATABAIXA <= :D") +
+                              eBensDoNumero('Z') +
+                              QStringLiteral(" order by Y.DATABAIXA, Y.CODIGOBAIXABEMCONTACONTABIL"),
+                          valores);
+             l.Proxima();)
+            if (const auto linha = esvaziadas.constFind(l.Inteiro(0)); linha != esvaziadas.cend())
+                bens[*linha].Situacao = SituacaoDaBaixa(int(l.Inteiro(1)));
     // The fiscal rate of the configuration started by the date with the highest code.
     {
         QHash<qint64, double> taxas;
@@ -245,6 +260,11 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
         }
     }
     return bens;
+}
+
+int SituacaoDaBaixa(int tipoBaixa)
+{
+    return tipoBaixa == 2 ? 1 : tipoBaixa == 3 ? 2 : 7;
 }
 
 std::vector<TDocumentoBemAtivo> TVexaServicos::ListaDocumentoFisBensAtivosPeriodo(

@@ -40,8 +40,14 @@ struct TBemAtivoPeriodo {
     double EncargoJusto = 0;
     // The rate of the fiscal configuration in force (0 without one).
     double PercentualEncargo = 0;
+    // The asset's situation (PATBEM.SITUACAO); of an allocation its write-offs
+    // emptied by the date, the one its last write-off gives (SituacaoDaBaixa).
     int Situacao = 0;
 };
+
+// The situation a write-off kind (TIPOBAIXA) leaves its asset in: a loss 1, a
+// sale 2, a return 7.
+int SituacaoDaBaixa(int tipoBaixa);
 
 // A purchase document of an asset.
 struct TDocumentoBemAtivo {

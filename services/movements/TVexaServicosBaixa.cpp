@@ -7,6 +7,7 @@
 #include "TnTransacao.h"
 #include "VexaContabilizacaoMovimento.h"
 #include "VexaLeituraEncargos.h"
+#include "VexaListasPeriodo.h"
 #include "VexaMovimentoBanco.h"
 
 using namespace VexaLeituraEncargos;
@@ -22,13 +23,7 @@ QString TextoDoParametro(const TnPowerParam *painel, const char *alias)
     return item ? item->AsString() : QString();
 }
 
-// The situation a write-off kind leaves the asset in, and the document kind of
-// its fiscal link.
-int SituacaoDaBaixa(int tipoBaixa)
-{
-    return tipoBaixa == 2 ? 1 : tipoBaixa == 3 ? 2 : 7;
-}
-
+// The document kind of a write-off's fiscal link.
 int TipoDocumentoDaBaixa(int tipoBaixa)
 {
     return tipoBaixa == 2 ? 2 : tipoBaixa == 3 ? 1 : 4;

@@ -8,6 +8,8 @@
 // still fail for other reasons (a question answered "Não", a period already
 // posted, a dialog the job cannot show).
 
+#include "EnErro.h"
+#include "NantesDoCommit.h"
 #include "NesquemaAdministrador.h"
 #include "TnDMConexao.h"
 #include "TnProgressoConsole.h"
@@ -410,6 +412,80 @@ TEST_F(DescreverNoDemo, CodigoForaDoLookupERecusadoAntesDaExecucao)
     EXPECT_TRUE(aceito.Texto.contains(QStringLiteral("Item: código 1, número %1, adição %2 - %3")
                                           .arg(partes.at(0), partes.at(1), partes.at(2))))
         << aceito.Texto.toStdString();
+}
+
+// A value in another form than its parameter's and a question: a date or month
+// is a usage error naming the form (exit 2), a number that is not one the
+// run's refusal (exit 1), the addition's duplication a question that --yes
+// answers; nothing is written but what a run answered "Sim" writes.
+TEST_F(DescreverNoDemo, ValorForaDoFormatoEPerguntaDaDuplicacao)
+{
+    const QString estado =
+        QStringLiteral("select (select count(*) from PATBEM), (select count(*) from PATBAIXABEMCONTACONTABIL)");
+    const QStringList baixa{QStringLiteral("TVexaDPBaixarPatBem"), QStringLiteral("pCodigoBem=11"),
+                            QStringLiteral("pTipoBaixa=3"), QStringLiteral("pSumaria=Venda")};
+    const QStringList duplicacao{QStringLiteral("TVexaDPDuplicarAdicao"), QStringLiteral("pNumeroBemOrigem=5"),
+                                 QStringLiteral("pAdicaoOrigem=1"), QStringLiteral("pNumeroBem=2")};
+    const struct {
+        QStringList Args;
+        int Status;
+        QString Texto;
+        int BensNovos;
+    } casos[] = {
+        {baixa + QStringList{QStringLiteral("pDataBaixa=2026-02-28")}, 2,
+         QStringLiteral("Valor inválido no parâmetro \"Data Baixa\": 2026-02-28. Formato esperado: dd/mm/aaaa.\n"),
+         0},
+        {{QStringLiteral("TVexaDPRecalculoEncargo"), QStringLiteral("pCodigobem=11"),
+          QStringLiteral("pPeriodoInicial=13/2024")},
+         2, QStringLiteral("Período Inicial inválido: 13/2024. Formato esperado: mm/aaaa.\n"), 0},
+        {baixa + QStringList{QStringLiteral("pDataBaixa=28/02/2026"), QStringLiteral("pValor=abc")}, 1,
+         QStringLiteral("Erro: Valor inválido no parâmetro \"pValor\": abc\n"), 0},
+        {duplicacao, 1,
+         QStringLiteral("Erro: Deseja duplicar a adição?\nPergunta respondida \"Não\": use --yes para responder "
+                        "\"Sim\".\n"),
+         0},
+        {QStringList{QStringLiteral("--yes")} + duplicacao, 0,
+         QStringLiteral("Informação: Pergunta: Deseja duplicar a adição? Resposta: Sim\n"), 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const QStringList antes = VexaTest::Linhas(estado).split(QLatin1Char('|'));
+        const TSaida r = Job(QStringList{QStringLiteral("--company"), QStringLiteral("1")} + c.Args);
+        EXPECT_EQ(r.Status, c.Status) << r.Texto.toStdString();
+        if (c.Status == 2)
+            EXPECT_EQ(r.Texto, c.Texto);
+        else
+            EXPECT_TRUE(r.Texto.contains(c.Texto)) << r.Texto.toStdString();
+        EXPECT_EQ(VexaTest::Linhas(estado),
+                  QStringLiteral("%1|%2").arg(antes.at(0).toInt() + c.BensNovos).arg(antes.at(1)));
+    }
+}
+
+// A batch transfer whose lot fails to commit runs its rows again one by one:
+// each names what it stored, as a lot does.
+TEST_F(DescreverNoDemo, LoteRefeitoBemABemDizOQueGravou)
+{
+    const QString transferencias = QStringLiteral("select count(*) from PATTRANSFBEMCONTACONTABIL");
+    const int antes = VexaTest::Linhas(transferencias).toInt();
+    // The first commit that would store a transfer (the lot's) fails.
+    bool falhou = false;
+    const NantesDoCommit::TVerificacao anterior = NantesDoCommit::Instalar([&] {
+        if (!falhou && VexaTest::Linhas(transferencias).toInt() > antes) {
+            falhou = true;
+            throw EnErro(QStringLiteral("Falha no commit do lote."));
+        }
+    });
+    const TSaida r = Job({QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("TVexaDPTransferirPatBemLote"),
+                          QStringLiteral("pCodigoBem=13"), QStringLiteral("pDataTransferencia=20/02/2026"),
+                          QStringLiteral("pCodigoEstab=2"), QStringLiteral("pContaCTB=205"),
+                          QStringLiteral("pCodigoCentroCusto=32"), QStringLiteral("pCodigoLocalFisico=16")});
+    NantesDoCommit::Instalar(anterior);
+    EXPECT_TRUE(falhou);
+    EXPECT_EQ(r.Status, 0) << r.Texto.toStdString();
+    EXPECT_TRUE(r.Texto.contains(QStringLiteral("Informação: Bem gravado: 13 (transferido).\nConfirmação: Processo "
+                                                "finalizado.\n")))
+        << r.Texto.toStdString();
+    EXPECT_EQ(VexaTest::Linhas(transferencias).toInt(), antes + 1);
 }
 
 // A run that commits as it goes, stopped midway: before the cancel line the

@@ -146,7 +146,7 @@ TEST_F(AuditoriaItens, PainelRecusaDatasEEmpresaInvalidas)
               "1 Erro: Data Final não pode ser menor que a Data Inicial.");
     TParametros p = Parametros(1);
     p[4].second = QStringLiteral("31/13/2026");
-    EXPECT_EQ(erro(p), "1 Erro: Valor inválido para Data Final.");
+    EXPECT_EQ(erro(p), "2 Valor inválido para Data Final. Formato esperado: dd/mm/aaaa.");
 }
 
 // From an item row the register opens on that item alone; a title row opens nothing.

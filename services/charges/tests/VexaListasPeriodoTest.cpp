@@ -161,6 +161,28 @@ TEST_F(ListasPeriodo, AlocacoesEmVigorComSeusLivros)
               Erro(QStringLiteral("Filtro inválido: x")));
 }
 
+// An allocation its write-offs empty (allocation 12: a loss, then the sale of
+// the rest) is in the situation of the last of them; its asset, which keeps
+// allocation 11, stays in its own.
+TEST_F(ListasPeriodo, AlocacaoEsvaziadaNaSituacaoDaUltimaBaixa)
+{
+    Inserir("PATBAIXABEMCONTACONTABIL", {{"CODIGOBAIXABEMCONTACONTABIL", 2},
+                                         {"CODIGOBEMCONTACONTABIL", 12},
+                                         {"DATABAIXA", D(20, 1, 2026)},
+                                         {"QUANTIDADE", 3.0},
+                                         {"VALOR", 300.0},
+                                         {"TIPOBAIXA", 3}});
+    const auto situacoes = [](const QDate &data) {
+        QStringList r;
+        for (const TBemAtivoPeriodo &b : TVexaServicos::ListaBensAtivosPeriodo(data, QStringLiteral("1"), {}, {}, {},
+                                                                                {}, 1))
+            r << QStringLiteral("%1:%2:%3").arg(b.CodigoBemContaContabil).arg(b.Quantidade).arg(b.Situacao);
+        return r.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(situacoes(D(15, 1, 2026)), "11:6:0 12:3:0");
+    EXPECT_EQ(situacoes(D(31, 1, 2026)), "11:6:0 12:0:2");
+}
+
 TEST_F(ListasPeriodo, DocumentosDeCompraDosBensListados)
 {
     Inserir("PESSOA", {"CODIGOPESSOA", "NOMEPESSOA"}, {{1, "Fornecedor A"}, {2, "Fornecedor B"}});
