@@ -28,7 +28,30 @@
 
 namespace {
 
-class AjustarPorcEncargoForm : public VexaTest::ItensCabecalho {};
+class AjustarPorcEncargoForm : public VexaTest::ItensCabecalho {
+protected:
+    // The process over accounts 201 and 206, 03 to 12/2026, at the percentage
+    // given, its form shown and run.
+    std::unique_ptr<TnFrmPowerParam> Executado(const char *percentual)
+    {
+        FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAjustarPorcEncargo"));
+        auto *processo = qobject_cast<TnDMPowerParam *>(FDm.get());
+        for (const auto &[alias, valor] :
+             {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pContaContabil", "201;206"},
+              std::pair{"pDataInicial", "01/03/2026"}, std::pair{"pDataFinal", "31/12/2026"},
+              std::pair{"pPercentual", percentual}})
+            processo->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
+        auto form = std::make_unique<TnFrmPowerParam>(processo);
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(form->Executar());
+        return form;
+    }
+
+private:
+    TnDMPtr FDm;
+};
 
 } // namespace
 
@@ -56,17 +79,8 @@ TEST_F(AjustarPorcEncargoForm, GerarEscolhidoDaListaPorTecladoEMouse)
 {
     Inserir("PATRIMONIOOBJPERC", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "DATAINICIAL", "DATAFINAL", "PERCENTUAL"},
             {{1, 1, D(1, 3, 2026), D(31, 12, 2026), 20}, {1, 2, D(1, 3, 2026), D(31, 12, 2026), 20}});
-    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAjustarPorcEncargo"));
-    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
-    for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pContaContabil", "201;206"},
-                                       std::pair{"pDataInicial", "01/03/2026"}, std::pair{"pDataFinal", "31/12/2026"},
-                                       std::pair{"pPercentual", "35"}})
-        processo->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
-    TnFrmPowerParam form(processo);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_TRUE(form.Executar());
+    const std::unique_ptr<TnFrmPowerParam> janela = Executado("35");
+    TnFrmPowerParam &form = *janela;
     QTableView *grade = form.Grades().value(0);
     TnGradeDataSet *modelo = form.ModeloGrade(0);
     ASSERT_EQ(modelo->LinhasDados(), 2);
@@ -119,17 +133,8 @@ TEST_F(AjustarPorcEncargoForm, GravarPeloMenuDaGradeComoPelaBarra)
     struct TFim {
         ~TFim() { TnProgresso::InstalarFabrica(nullptr); }
     } fim;
-    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAjustarPorcEncargo"));
-    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
-    for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pContaContabil", "201;206"},
-                                       std::pair{"pDataInicial", "01/03/2026"}, std::pair{"pDataFinal", "31/12/2026"},
-                                       std::pair{"pPercentual", "15"}})
-        processo->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
-    TnFrmPowerParam form(processo);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_TRUE(form.Executar());
+    const std::unique_ptr<TnFrmPowerParam> janela = Executado("15");
+    TnFrmPowerParam &form = *janela;
     QTableView *grade = form.Grades().value(0);
     TnGradeDataSet *modelo = form.ModeloGrade(0);
     ASSERT_EQ(modelo->LinhasDados(), 2);
