@@ -45,7 +45,8 @@ QHash<QString, TnFabricaForm> &ClassesForm()
     return c;
 }
 
-// The chooser's window: title and size of the request, the list above, the confirm and cancel buttons below.
+// The chooser's window: title and size of the request, the list above, the
+// confirm and cancel buttons below.
 void MontarEscolha(QDialog &dlg, const TnPedidoModal &p, QWidget *conteudo)
 {
     dlg.setObjectName(QStringLiteral("frmEscolha"));

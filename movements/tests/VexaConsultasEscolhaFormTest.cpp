@@ -3,7 +3,8 @@
 // list: whatever is typed there and however the chooser is closed, the table
 // listed stays byte for byte as it was. Enter and Confirmar give the field the
 // row chosen; Cancelar and Esc leave it, and the register's row, as they were.
-// The chooser opens on the field's code, so Enter at once keeps it.
+// The chooser opens on the field's code, so Enter at once keeps it. A code no
+// row holds comes back to the field as typed, for the field's own rules.
 
 #include "EnErro.h"
 #include "Nutildb.h"
@@ -21,6 +22,7 @@
 #include "VexaMovimentoNoDesktop.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -32,9 +34,9 @@ using namespace VexaTest;
 
 namespace {
 
-// How the chooser is left: a code typed then Enter, Confirmar, Cancelar or
-// Esc, or Enter at once (nothing typed).
-enum class TFim { Enter, Confirmar, Cancelar, Esc, EnterDireto };
+// How the chooser is left: a listed code typed then Enter, Confirmar,
+// Cancelar or Esc; Enter at once (nothing typed); a code no row holds, Enter.
+enum class TFim { Enter, Confirmar, Cancelar, Esc, EnterDireto, Desconhecido };
 
 const char *Nome(TFim f)
 {
@@ -44,6 +46,7 @@ const char *Nome(TFim f)
     case TFim::Cancelar: return "código e Cancelar";
     case TFim::Esc: return "código e Esc";
     case TFim::EnterDireto: return "Enter sem digitar";
+    case TFim::Desconhecido: return "código de nenhuma linha e Enter";
     }
     return "";
 }
@@ -87,6 +90,7 @@ protected:
     // `fim` says after typing `digitado`, and gives what the field holds then.
     QString Escolher(const TCaminho &c, TFim fim, const QString &atual, const QString &digitado)
     {
+        recusa.clear();
         TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(c.Classe));
         std::unique_ptr<QWidget> janela;
         QLineEdit *editor = nullptr;
@@ -136,7 +140,8 @@ protected:
                     QTest::keyClicks(foco, digitado);
                 switch (fim) {
                 case TFim::Enter:
-                case TFim::EnterDireto: QTest::keyClick(foco, Qt::Key_Return); break;
+                case TFim::EnterDireto:
+                case TFim::Desconhecido: QTest::keyClick(foco, Qt::Key_Return); break;
                 case TFim::Esc: QTest::keyClick(foco, Qt::Key_Escape); break;
                 case TFim::Confirmar:
                     escolha->findChild<QPushButton *>(QStringLiteral("btnConfirmar"))->click();
@@ -146,6 +151,12 @@ protected:
                     break;
                 }
             });
+            // A register refuses a key it does not hold.
+            if (fim == TFim::Desconhecido && !c.Painel)
+                roteiro.Em(QStringLiteral("frmPergunta"), [&](QWidget *caixa) {
+                    recusa = caixa->findChild<QLabel *>(QStringLiteral("lblTexto"))->text();
+                    caixa->findChild<QPushButton *>(QStringLiteral("btn0"))->click();
+                });
             editor->setFocus();
             if (c.Botao)
                 botao->click();
@@ -161,6 +172,8 @@ protected:
 
     TnResponderQt Responder;
     std::unique_ptr<TnResponderInstalado> Instalado;
+    // The refusal shown after the chooser, if any.
+    QString recusa;
 };
 
 } // namespace
@@ -184,12 +197,20 @@ TEST_F(ConsultasNoDesktop, ALookupOnlyChoosesAndNeverWritesTheTableItLists)
         // Neither the first row listed nor the last.
         const QString atual = codigos[2][0].toString();
         const QString outro = codigos[codigos.size() - 2][0].toString();
-        for (const TFim fim : {TFim::Enter, TFim::Confirmar, TFim::Cancelar, TFim::Esc, TFim::EnterDireto}) {
+        for (const TFim fim :
+             {TFim::Enter, TFim::Confirmar, TFim::Cancelar, TFim::Esc, TFim::EnterDireto, TFim::Desconhecido}) {
             const std::string tabela = Tabela(QLatin1String(c.Tabela));
-            const QString lido = Escolher(c, fim, atual, outro);
+            const QString lido = Escolher(c, fim, atual, fim == TFim::Desconhecido ? QStringLiteral("99999") : outro);
             EXPECT_EQ(Tabela(QLatin1String(c.Tabela)), tabela) << c.Nome << ", " << Nome(fim);
-            const bool escolheu = fim == TFim::Enter || fim == TFim::Confirmar;
-            EXPECT_EQ(lido, escolheu ? outro : atual) << c.Nome << ", " << Nome(fim);
+            // A code no row holds comes back as typed: a panel takes it as
+            // typed in its editor (its run seeks it), a register refuses it.
+            const QString esperado = fim == TFim::Enter || fim == TFim::Confirmar ? outro
+                                     : fim == TFim::Desconhecido && c.Painel     ? QStringLiteral("99999")
+                                                                                 : atual;
+            EXPECT_EQ(lido, esperado) << c.Nome << ", " << Nome(fim);
+            EXPECT_EQ(recusa.toStdString(),
+                      fim == TFim::Desconhecido && !c.Painel ? "Registro não encontrado: 99999" : "")
+                << c.Nome << ", " << Nome(fim);
         }
     }
 }
