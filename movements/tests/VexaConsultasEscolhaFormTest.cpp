@@ -90,7 +90,7 @@ protected:
     // `fim` says after typing `digitado`, and gives what the field holds then.
     QString Escolher(const TCaminho &c, TFim fim, const QString &atual, const QString &digitado)
     {
-        recusa.clear();
+        Recusa.clear();
         TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(c.Classe));
         std::unique_ptr<QWidget> janela;
         QLineEdit *editor = nullptr;
@@ -154,7 +154,7 @@ protected:
             // A register refuses a key it does not hold.
             if (fim == TFim::Desconhecido && !c.Painel)
                 roteiro.Em(QStringLiteral("frmPergunta"), [&](QWidget *caixa) {
-                    recusa = caixa->findChild<QLabel *>(QStringLiteral("lblTexto"))->text();
+                    Recusa = caixa->findChild<QLabel *>(QStringLiteral("lblTexto"))->text();
                     caixa->findChild<QPushButton *>(QStringLiteral("btn0"))->click();
                 });
             editor->setFocus();
@@ -173,7 +173,7 @@ protected:
     TnResponderQt Responder;
     std::unique_ptr<TnResponderInstalado> Instalado;
     // The refusal shown after the chooser, if any.
-    QString recusa;
+    QString Recusa;
 };
 
 } // namespace
@@ -207,8 +207,8 @@ TEST_F(ConsultasNoDesktop, ALookupOnlyChoosesAndNeverWritesTheTableItLists)
             const QString esperado = fim == TFim::Enter || fim == TFim::Confirmar ? outro
                                      : fim == TFim::Desconhecido && c.Painel     ? QStringLiteral("99999")
                                                                                  : atual;
-            EXPECT_EQ(lido, esperado) << c.Nome << ", " << Nome(fim);
-            EXPECT_EQ(recusa.toStdString(),
+            EXPECT_EQ(lido.toStdString(), esperado.toStdString()) << c.Nome << ", " << Nome(fim);
+            EXPECT_EQ(Recusa.toStdString(),
                       fim == TFim::Desconhecido && !c.Painel ? "Registro não encontrado: 99999" : "")
                 << c.Nome << ", " << Nome(fim);
         }
