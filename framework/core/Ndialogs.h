@@ -71,8 +71,10 @@ struct TnPedidoModal {
     // row. When Digitado is set, Enter on a code that no row offered holds
     // gives mrOk with the code there and the cursor left where it was: the
     // caller takes it as typed in the link, whose rules accept or refuse it.
+    // The chooser opens on the row whose key is Atual (the code the link holds).
     QString Chave;
     QString *Digitado = nullptr;
+    QString Atual;
 };
 
 // Modal results of forms.

@@ -15,8 +15,6 @@
 #include "TnFiltroGrade.h"
 #include "TnFormModelo.h"
 #include "TnFrmCadastro.h"
-#include "TnFrmConGridInativo.h"
-#include "TnFrmConGridPlanos.h"
 #include "TnFrmMenuOstrane.h"
 #include "TnFrmVisDataSet.h"
 #include "TnResponderQt.h"
@@ -34,6 +32,7 @@
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Nutilformqt {
@@ -46,8 +45,8 @@ QHash<QString, TnFabricaForm> &ClassesForm()
     return c;
 }
 
-// The chooser's window: title and size of the request, the grid or form
-// above, the confirm and cancel buttons below.
+// The chooser's window: title and size of the request, the list above, the
+// confirm and cancel buttons below.
 void MontarEscolha(QDialog &dlg, const TnPedidoModal &p, QWidget *conteudo)
 {
     dlg.setObjectName(QStringLiteral("frmEscolha"));
@@ -74,37 +73,10 @@ void DimensionarEscolha(QDialog &dlg, int largura)
                qBound(420, 560, qMax(420, tela.height() * 9 / 10)));
 }
 
-// A chart form (or another registered form class) of the lookup module owning
-// the dataset, to choose a row in; Ok positions the dataset on the row chosen.
-int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
-{
-    QDialog dlg(pai);
-    std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
-    TnFrmVisual *form = CriarFormClasse(dm->GetFormClass(), modelo.get(), &dlg);
-    if (form)
-        form->SomenteEscolha();
-    auto *plano = qobject_cast<TnFrmConGridPlanos *>(form);
-    if (plano)
-        QObject::connect(plano, &TnFrmConGridPlanos::Escolhido, &dlg, &QDialog::accept);
-    if (auto *inativos = qobject_cast<TnFrmConGridInativo *>(form))
-        QObject::connect(inativos, &TnFrmConGridInativo::Escolhido, &dlg, &QDialog::accept);
-    MontarEscolha(dlg, p, form);
-    if (p.Largura <= 0 || p.Altura <= 0)
-        DimensionarEscolha(dlg, dlg.sizeHint().width());
-    if (dlg.exec() != QDialog::Accepted)
-        return mrCancel;
-    if (plano) {
-        const qint64 marca = plano->MarcaSelecionada();
-        if (marca == 0)
-            return mrCancel;
-        dm->nClientDataSet()->GotoBookmark(marca);
-    }
-    return mrOk;
-}
-
 // The lookup's search: the lookup module's rows the filter keeps (empty: all)
-// in the chooser; the chosen row's key goes to the field. The lookup's own
-// filter is back in place afterwards.
+// in the chooser, opened on the field's code; the chosen row's key, or a code
+// typed there that no row holds, goes to the field as typed in it. The
+// lookup's own filter is back in place afterwards.
 bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtro)
 {
     const TnDefinicaoCampo *d = dm->Definicao(campo);
@@ -129,11 +101,15 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
         if (!c.trimmed().isEmpty())
             condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;
+    QString digitado;
     const QString campoChave = chave.section(QLatin1Char(';'), 0, 0);
-    if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
-                               [&] { escolhido = ds->FieldByName(campoChave)->Value(); }, campoChave))
-        return false;
     TnClientDataSet *cds = dm->nClientDataSet();
+    if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
+                               [&] { escolhido = ds->FieldByName(campoChave)->Value(); }, campoChave, &digitado,
+                               cds->FieldByName(campo)->AsString()))
+        return false;
+    if (!digitado.isEmpty())
+        escolhido = digitado;
     // A key of the module's own rows: the register goes to the row chosen; an
     // open record's key is never rewritten.
     if (cds->State() != dsInsert
@@ -149,7 +125,10 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
         else
             cds->Edit();
     }
-    cds->FieldByName(campo)->SetValue(escolhido);
+    if (digitado.isEmpty())
+        cds->FieldByName(campo)->SetValue(escolhido);
+    else
+        cds->FieldByName(campo)->SetText(digitado);
     return true;
 }
 
@@ -252,6 +231,9 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
             grade->setColumnWidth(c, medida.horizontalAdvance(QLatin1Char('0')) * colunas[c].Largura + 12);
         grade->setColumnWidth(c, qBound(60, grade->columnWidth(c), 420));
     }
+    // The row of the code the link holds, else the lookup's current row.
+    if (const qsizetype codigo = p.Atual.trimmed().isEmpty() ? -1 : chaves.indexOf(p.Atual.trimmed()); codigo >= 0)
+        atual = int(codigo);
     if (atual >= 0)
         grade->selectRow(atual);
     else if (filtro->rowCount() > 0)
@@ -316,6 +298,8 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         DimensionarEscolha(dlg, largura);
     }
     pesquisa->setFocus(Qt::OtherFocusReason);
+    // The highlighted row in view once the window has its size.
+    QTimer::singleShot(0, grade, [grade] { grade->scrollTo(grade->currentIndex(), QAbstractItemView::PositionAtCenter); });
     if (dlg.exec() != QDialog::Accepted)
         return mrCancel;
     if (!digitado.isEmpty()) {
@@ -385,7 +369,7 @@ int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
 
 bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QString &titulo,
                            const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido,
-                           const QString &chave, QString *digitado)
+                           const QString &chave, QString *digitado, const QString &atual)
 {
     const QString proprio = ds->Filter();
     const bool filtrado = ds->Filtered();
@@ -407,6 +391,7 @@ bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QSt
     pedido.Colunas = colunas;
     pedido.Chave = chave;
     pedido.Digitado = digitado;
+    pedido.Atual = atual;
     if (Ndialogs::ExibirModal(pedido) != mrOk)
         return false;
     // A code typed is no row of the lookup.
@@ -598,16 +583,9 @@ bool AplicarApresentacao(QWidget *janela, const TnDM *dm)
 
 int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai)
 {
-    if (auto *ds = qobject_cast<TnClientDataSet *>(pedido.Modelo)) {
-        // The rows of a lookup module whose form class is registered are chosen
-        // in that form (a chart shows its tree); a link's chooser, which takes
-        // typed codes and keeps the link's filter, lists the rows itself.
-        if (auto *dono = qobject_cast<TnDMClientDataSet *>(ds->parent());
-            dono && dono->nClientDataSet() == ds && !pedido.Digitado
-            && ClassesForm().contains(dono->GetFormClass().toUpper()))
-            return EscolherNoForm(pedido, dono, pai);
+    // Rows are chosen in a list of their own: no form of the lookup opens.
+    if (auto *ds = qobject_cast<TnClientDataSet *>(pedido.Modelo))
         return EscolherLinha(pedido, ds, pai);
-    }
     if (auto *dm = qobject_cast<TnDMClientDataSet *>(pedido.Modelo))
         return FormModulo(pedido, dm, pai);
     return mrCancel;

@@ -73,13 +73,17 @@ void Focar(QWidget *editor, QWidget *linha = nullptr);
 // `lerEscolhido` reads the row chosen before the dataset's own filter is back
 // in place. False when no row was chosen. With the lookup's key field, a code
 // typed in the search picks its row; with `digitado` too, a code no row
-// offered holds comes back there (true, `lerEscolhido` not called).
+// offered holds comes back there (true, `lerEscolhido` not called). It opens
+// on the row whose key is `atual` (the code the link holds), else on the
+// dataset's current row. Nothing of the rows is edited.
 bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QString &titulo,
                            const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido,
-                           const QString &chave = QString(), QString *digitado = nullptr);
+                           const QString &chave = QString(), QString *digitado = nullptr,
+                           const QString &atual = QString());
 
-// Builds and runs a modal request: a row chooser over a dataset, or the form of
-// a table module with "Ok"/"Cancelar". Gives mrOk or mrCancel.
+// Builds and runs a modal request: a row chooser over a dataset (its rows
+// listed, never a form of the module owning it), or the form of a table module
+// with "Ok"/"Cancelar". Gives mrOk or mrCancel.
 int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai);
 
 // Installs ExibirModalQt as the responder's builder of modal windows, and the

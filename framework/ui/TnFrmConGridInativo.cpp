@@ -6,7 +6,6 @@
 #include "TnFormModelo.h"
 
 #include <QCheckBox>
-#include <QTableView>
 #include <QVBoxLayout>
 
 TnFrmConGridInativo::TnFrmConGridInativo(TnFormModelo *modelo, QWidget *pai)
@@ -22,10 +21,6 @@ TnFrmConGridInativo::TnFrmConGridInativo(TnFormModelo *modelo, QWidget *pai)
     connect(FChkInativos, &QCheckBox::toggled, this, [this](bool marcado) {
         if (marcado != FMostrarInativos)
             SetMostrarInativos(marcado);
-    });
-    connect(Grade(), &QTableView::activated, this, [this](const QModelIndex &i) {
-        if (FModelo->IrParaLinha(LinhaModelo(i)))
-            Q_EMIT Escolhido();
     });
 }
 

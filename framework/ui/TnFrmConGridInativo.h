@@ -37,10 +37,6 @@ public:
     QCheckBox *ChkMostrarInativos() const { return FChkInativos; }
     const TnFiltroInativos &Regra() const { return FRegra; }
 
-Q_SIGNALS:
-    // A row was activated (double click, Enter): the caller may take it.
-    void Escolhido();
-
 private:
     void Aplicar();
 

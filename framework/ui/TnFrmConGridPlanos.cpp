@@ -39,19 +39,11 @@ TnFrmConGridPlanos::TnFrmConGridPlanos(TnFormModelo *modelo, QWidget *pai)
     FArvore->setObjectName(QStringLiteral("nTree"));
     FArvore->setSelectionMode(QAbstractItemView::SingleSelection);
     FArvore->setUniformRowHeights(true);
-    connect(FArvore, &QTreeWidget::itemActivated, this, [this] {
-        if (MarcaSelecionada() != 0)
-            Q_EMIT Escolhido();
-    });
     FPesquisa->setObjectName(QStringLiteral("edPesquisa"));
     FPesquisa->setPlaceholderText(QStringLiteral("Pesquisar..."));
     FPesquisa->setClearButtonEnabled(true);
     FPesquisa->installEventFilter(this);
     connect(FPesquisa, &QLineEdit::textChanged, this, &TnFrmConGridPlanos::Filtrar);
-    connect(FPesquisa, &QLineEdit::returnPressed, this, [this] {
-        if (MarcaSelecionada() != 0)
-            Q_EMIT Escolhido();
-    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FBarra);
     layout->addWidget(FPesquisa);
@@ -201,12 +193,4 @@ QSize TnFrmConGridPlanos::sizeHint() const
     const int largura = FLarguraColunas + FArvore->indentation() + 2 * FArvore->frameWidth()
                         + 2 * FArvore->verticalScrollBar()->sizeHint().width() + margens.left() + margens.right();
     return {qMax(base.width(), largura), base.height()};
-}
-
-qint64 TnFrmConGridPlanos::MarcaSelecionada() const
-{
-    const QList<QTreeWidgetItem *> sel = FArvore->selectedItems();
-    if (sel.isEmpty() || !(sel.first()->flags() & Qt::ItemIsSelectable))
-        return 0;
-    return sel.first()->data(0, Qt::UserRole).toLongLong();
 }

@@ -2,7 +2,7 @@
 // The consult form of a chart (locations, accounts, groups): the rows shown as
 // a tree by their classification ("1", "1.01", "1.01.001"), each row under the
 // row of the longest classification that begins it; synthetic rows (the kind
-// column holding 1) are headings that cannot be chosen. A derived form names
+// column holding 1) are headings that cannot be selected. A derived form names
 // its columns in FormCreate (SetCampoClassif, SetCampoTipo), which the
 // builder of registered form classes calls after construction.
 
@@ -47,12 +47,6 @@ public:
     void Ler();
     // Wide enough to show every column whole.
     QSize sizeHint() const override;
-    // The bookmark of the chosen row (0: none, or a heading).
-    qint64 MarcaSelecionada() const;
-
-Q_SIGNALS:
-    // A row that may be chosen was activated (double click, Enter).
-    void Escolhido();
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;

@@ -712,22 +712,11 @@ void TnFrmVisual::closeEvent(QCloseEvent *ev)
     QWidget::closeEvent(ev);
 }
 
-void TnFrmVisual::SomenteEscolha()
-{
-    FSomenteEscolha = true;
-    MontarAcoes();
-}
-
 void TnFrmVisual::MontarAcoes()
 {
     for (QAction *acao : FBarra->actions())
         removeAction(acao);
     FBarra->clear();
-    if (FSomenteEscolha) {
-        disconnect(FLeituraAcoes);
-        FBarra->hide();
-        return;
-    }
     for (const TnAcaoForm &a : FModelo->Acoes()) {
         auto *acao = new QAction(a.Caption, FBarra);
         acao->setObjectName(a.Nome);

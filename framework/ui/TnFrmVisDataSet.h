@@ -90,9 +90,6 @@ public:
 
     // What the editors of every panel hold, confirmed (ConfirmarEditores).
     bool ConfirmarEditores();
-    // The form serves to choose a row: it shows no tool bar and its record
-    // steps (insert, edit, delete, ...) take no keys.
-    void SomenteEscolha();
 
 protected:
     void MontarAcoes();
@@ -112,7 +109,6 @@ protected:
 
 private:
     bool FAberto = false;
-    bool FSomenteEscolha = false;
     QMetaObject::Connection FLeituraAcoes;
     QMetaObject::Connection FAtalhos;
 };

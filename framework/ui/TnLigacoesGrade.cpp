@@ -19,8 +19,9 @@ namespace {
 
 // The code the user picks in the lookup of a link, the rows its filter keeps
 // offered: the key of the row chosen, or a code typed that no row offered
-// holds. Nothing when cancelled or when the lookup's class is not registered.
-std::optional<QString> EscolherCodigo(const TnLigacaoGrid &ligacao, const QString &rotulo)
+// holds. The chooser opens on the code the cell holds. Nothing when cancelled
+// or when the lookup's class is not registered.
+std::optional<QString> EscolherCodigo(const TnLigacaoGrid &ligacao, const QString &rotulo, const QString &atual)
 {
     auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(ligacao.Classe));
     if (!lookup)
@@ -36,7 +37,7 @@ std::optional<QString> EscolherCodigo(const TnLigacaoGrid &ligacao, const QStrin
     QString valor, digitado;
     if (!Nutilformqt::EscolherLinhaFiltrada(ds, ligacao.Filtro ? ligacao.Filtro() : QString(),
                                             lookup->Caption.isEmpty() ? rotulo : lookup->Caption, colunas,
-                                            [&] { valor = ds->FieldByName(chave)->AsString(); }, chave, &digitado))
+                                            [&] { valor = ds->FieldByName(chave)->AsString(); }, chave, &digitado, atual))
         return std::nullopt;
     return digitado.isEmpty() ? valor : digitado;
 }
@@ -84,7 +85,8 @@ bool TnLigacoesGrade::Escolher(const QModelIndex &indice)
     FVisao->setCurrentIndex(indice);
     std::optional<QString> codigo;
     try {
-        codigo = EscolherCodigo(*l, FModelo->headerData(indice.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+        codigo = EscolherCodigo(*l, FModelo->headerData(indice.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                                FModelo->data(indice, Qt::EditRole).toString());
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
         return false;

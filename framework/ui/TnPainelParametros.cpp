@@ -506,12 +506,17 @@ void TnPainelParametros::Pesquisar(const QString &alias)
                 colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
         // The item's lookup filter (the dictionary's, the restriction and the
         // item's after-filter handler) narrows the rows offered while choosing.
-        QString valor;
+        // The chooser opens on the item's code; a code typed there that no row
+        // holds comes back as typed, for the item's own checks.
+        QString valor, digitado;
         const bool escolhido = Nutilformqt::EscolherLinhaFiltrada(
             ds, item->CriarFiltroLookup(), item->CaptionMostrado(), colunas,
-            [&] { valor = ds->FieldByName(CampoChave(*item, *e))->AsString(); }, CampoChave(*item, *e));
+            [&] { valor = ds->FieldByName(CampoChave(*item, *e))->AsString(); }, CampoChave(*item, *e), &digitado,
+            item->MultiplaSelecao ? QString() : item->AsString());
         if (!escolhido)
             return;
+        if (!digitado.isEmpty())
+            valor = digitado;
         // A multiple selection gains the code; a single one takes it.
         const QString atual = item->AsString().trimmed();
         Confirmar(alias, item->MultiplaSelecao && !atual.isEmpty() ? atual + QLatin1Char(';') + valor : valor);

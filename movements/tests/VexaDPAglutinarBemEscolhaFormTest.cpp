@@ -121,6 +121,28 @@ TEST_F(FontesNoDesktop, F2EscolheUmBemElegivelDaFilialQueApareceNaCelula)
     EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" *")));
 }
 
+// The chooser opens on the cell's asset, not on the first one listed; Esc
+// leaves the list as it was.
+TEST_F(FontesNoDesktop, F2AbreNoBemDaCelula)
+{
+    const QString lista = Lista();
+    QString destacado;
+    {
+        RoteiroJanelas roteiro(8000);
+        roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *janela) {
+            auto *grade = janela->findChild<QTableView *>(QStringLiteral("nGrid"));
+            const QModelIndexList linhas = grade->selectionModel()->selectedRows();
+            for (int c = 0; c < grade->model()->columnCount() && !linhas.isEmpty(); ++c)
+                if (grade->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Chave do Lançamento"))
+                    destacado = grade->model()->index(linhas.first().row(), c).data().toString();
+            QTest::keyClick(janela->focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(Visao, Qt::Key_F2);
+    }
+    EXPECT_EQ(destacado, QStringLiteral("321"));
+    EXPECT_EQ(Lista(), lista);
+}
+
 TEST_F(FontesNoDesktop, UmCodigoForaDosElegiveisERecusadoENadaEntraNaLista)
 {
     // Asset 1 depreciates; 99999 is no asset. Typed in the cell, or in the

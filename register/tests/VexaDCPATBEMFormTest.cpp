@@ -1,7 +1,6 @@
 // The asset lookup in its consult grid on the demo data: lost, sold, returned
 // and merged assets appear only when asked for.
 
-#include "Ndialogs.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "Nutilformqt.h"
@@ -12,11 +11,7 @@
 #include "TnSelecao.h"
 #include "VexaTestEsquema.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
-#include <QTableView>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,46 +85,4 @@ TEST_F(ConsultaBens, GridHidesAssetsThatLeftUntilAskedAndOffersOnlyThemOnRequest
     EXPECT_EQ(dm->nClientDataSet()->RecordCount(), todos - inativos);
     std::unique_ptr<QWidget> outra(Nutilformqt::CriarJanelaModulo(dm));
     EXPECT_EQ(static_cast<TnFrmConGridInativo *>(outra.get())->Modelo()->LinhaCount(), todos - inativos);
-}
-
-TEST_F(ConsultaBens, ASoldAssetChosenInTheSearchWindowIsTheRowReadAfterwards)
-{
-    const qint64 vendido = Contar("select min(CODIGOBEM) from PATBEM where CODIGOEMPRESA = :E");
-    auto *dm = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDCPATBEM")));
-    ASSERT_NE(dm, nullptr);
-    if (!dm->nClientDataSet()->Active())
-        dm->Abrir();
-    TnClientDataSet *ds = dm->nClientDataSet();
-
-    // The user ticks "Mostrar inativos" and double-clicks the sold asset.
-    bool escolheu = false;
-    QTimer passo;
-    passo.setInterval(10);
-    QObject::connect(&passo, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *grade = w->isVisible() && w->objectName() == QLatin1String("frmEscolha")
-                              ? w->findChild<TnFrmConGridInativo *>()
-                              : nullptr;
-            if (!grade)
-                continue;
-            passo.stop();
-            grade->ChkMostrarInativos()->setChecked(true);
-            TnFormModelo *m = grade->Modelo();
-            for (int i = 0; i < m->LinhaCount(); ++i) {
-                m->IrParaLinha(i);
-                if (ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt() == vendido) {
-                    escolheu = true;
-                    Q_EMIT grade->Grade()->activated(grade->Grade()->model()->index(i, 0));
-                    return;
-                }
-            }
-            qobject_cast<QDialog *>(w)->reject();
-            return;
-        }
-    });
-    passo.start();
-    EXPECT_EQ(Nutilformqt::ExibirModalQt(TnPedidoModal(QStringLiteral("Bens"), ds), nullptr), mrOk);
-    EXPECT_TRUE(escolheu);
-    // The module's own set-up hides the sold asset; the chosen row stays current.
-    EXPECT_EQ(ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(), vendido);
 }

@@ -11,7 +11,6 @@
 #include "Nutilformqt.h"
 #include "Nutilframe.h"
 #include "Nutilvisual.h"
-#include "RoteiroJanelas.h"
 #include "TnClientDataSet.h"
 #include "TnControleFixarField.h"
 #include "TnDMClientDataSet.h"
@@ -22,7 +21,6 @@
 #include "TnFraGrupoSeparador.h"
 #include "TnFrmConGridPlanos.h"
 #include "TnFrmVisDataSet.h"
-#include "TnResponderQt.h"
 #include "TnSelecao.h"
 #include "VexaTestEsquema.h"
 
@@ -32,13 +30,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QMenu>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <functional>
@@ -118,7 +114,7 @@ protected:
         Selecao().SetCodigoEmpresa(1);
         Nutilformqt::RegistrarClasseForm<TAmostraFCLocal>(QStringLiteral("TAmostraFCLocal"));
     }
-    // The locations' lookup, open; its rows are chosen in its chart form.
+    // The locations' lookup, open; its window is its chart form.
     static TnDMPtr LookupDeLocais()
     {
         TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMLocal"));
@@ -244,98 +240,70 @@ TEST(PlanoContas, RowsHangUnderTheRowThatBeginsTheirClassification)
     }
 }
 
-TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
+TEST_F(Layout, ChartConsultShowsEachColumnWholeWithHeadingsThatCannotBeSelected)
 {
     // The sample lists every company's locations: company 1's chart alone (the demo copies it to company 2).
     Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM LOCALFISICO WHERE CODIGOEMPRESA <> 1"));
-    TnResponderQt responder;
-    TnResponderInstalado instalado(&responder);
-    Nutilformqt::InstalarFormsModais();
     TnDMPtr dm = LookupDeLocais();
     auto *lookup = static_cast<TAmostraDMLocal *>(dm.get());
-
-    int topo = -1;
-    bool cabecalhoEscolhido = true;
-    VexaTest::RoteiroJanelas roteiro;
-    roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *w) {
-        auto *plano = w->findChild<TnFrmConGridPlanos *>();
-        ASSERT_NE(plano, nullptr);
-        QTreeWidget *arvore = plano->Arvore();
-        topo = arvore->topLevelItemCount();
-        // One column for each visible field but the kind, each caption once.
-        QStringList titulos;
-        for (int c = 0; c < arvore->columnCount(); ++c)
-            titulos << arvore->headerItem()->text(c);
-        QStringList campos;
-        for (int i = 0; i < lookup->nClientDataSet()->FieldCount(); ++i)
-            if (const TnField *f = lookup->nClientDataSet()->Fields(i);
-                f->Visible && f->FieldName() != QLatin1String("TIPOLOCALFISICO"))
-                campos << f->DisplayLabel();
-        EXPECT_EQ(titulos.size(), campos.size()) << titulos.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(QSet<QString>(titulos.begin(), titulos.end()).size(), titulos.size())
-            << titulos.join(QLatin1Char('|')).toStdString();
-        // It opens wide enough to show each column's texts whole, without
-        // sideways scrolling.
-        QApplication::processEvents();
-        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-            for (int c = 1; c < arvore->columnCount(); ++c)
-                EXPECT_LE(QFontMetrics((*it)->font(c)).horizontalAdvance((*it)->text(c)),
-                          arvore->header()->sectionSize(c))
-                    << (*it)->text(c).toStdString() << " em " << w->width() << " px";
-        for (int c = 0; c < arvore->columnCount(); ++c)
-            EXPECT_GE(arvore->header()->sectionSize(c), static_cast<QAbstractItemView *>(arvore)->sizeHintForColumn(c))
-                << c << " em " << w->width() << " px";
-        EXPECT_EQ(arvore->horizontalScrollBar()->maximum(), 0) << w->width() << " px";
-        // "1" > "1.02" > "1.02.001"; the headings cannot be chosen.
-        QTreeWidgetItem *matriz = arvore->topLevelItem(0);
-        arvore->setCurrentItem(matriz);
-        cabecalhoEscolhido = plano->MarcaSelecionada() != 0;
-        QTreeWidgetItem *linha = matriz->child(1)->child(0);
-        EXPECT_EQ(linha->text(0), QStringLiteral("1.02.001"));
-        arvore->setCurrentItem(linha);
-        Q_EMIT arvore->itemActivated(linha, 0);
-    });
-    EXPECT_TRUE(Ndialogs::nEscolherRegistro(lookup->nClientDataSet(), QStringLiteral("Locais"), QStringLiteral("Confirmar"), {}));
-    EXPECT_EQ(topo, 2);
-    EXPECT_FALSE(cabecalhoEscolhido);
-    EXPECT_EQ(lookup->nClientDataSet()->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->AsInteger(), 7);
+    std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(lookup));
+    auto *plano = qobject_cast<TnFrmConGridPlanos *>(janela.get());
+    ASSERT_NE(plano, nullptr);
+    janela->show();
+    QTreeWidget *arvore = plano->Arvore();
+    EXPECT_EQ(arvore->topLevelItemCount(), 2);
+    // One column for each visible field but the kind, each caption once.
+    QStringList titulos;
+    for (int c = 0; c < arvore->columnCount(); ++c)
+        titulos << arvore->headerItem()->text(c);
+    QStringList campos;
+    for (int i = 0; i < lookup->nClientDataSet()->FieldCount(); ++i)
+        if (const TnField *f = lookup->nClientDataSet()->Fields(i);
+            f->Visible && f->FieldName() != QLatin1String("TIPOLOCALFISICO"))
+            campos << f->DisplayLabel();
+    EXPECT_EQ(titulos.size(), campos.size()) << titulos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QSet<QString>(titulos.begin(), titulos.end()).size(), titulos.size())
+        << titulos.join(QLatin1Char('|')).toStdString();
+    // Each column is as wide as its texts.
+    QApplication::processEvents();
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+        for (int c = 1; c < arvore->columnCount(); ++c)
+            EXPECT_LE(QFontMetrics((*it)->font(c)).horizontalAdvance((*it)->text(c)), arvore->header()->sectionSize(c))
+                << (*it)->text(c).toStdString() << " em " << janela->width() << " px";
+    for (int c = 0; c < arvore->columnCount(); ++c)
+        EXPECT_GE(arvore->header()->sectionSize(c), static_cast<QAbstractItemView *>(arvore)->sizeHintForColumn(c))
+            << c << " em " << janela->width() << " px";
+    // "1" > "1.02" > "1.02.001"; the headings cannot be selected.
+    QTreeWidgetItem *matriz = arvore->topLevelItem(0);
+    EXPECT_FALSE(matriz->flags() & Qt::ItemIsSelectable);
+    QTreeWidgetItem *linha = matriz->child(1)->child(0);
+    EXPECT_EQ(linha->text(0), QStringLiteral("1.02.001"));
+    EXPECT_TRUE(linha->flags() & Qt::ItemIsSelectable);
 }
 
-// The chart's chooser offers no record steps; its search box keeps the rows
-// holding the text, under their headings, and Enter takes the highlighted row.
-TEST_F(Layout, ChartChooserSearchesUnderTheHeadingsWithoutRecordSteps)
+// The chart's search box keeps the rows holding the text, under their headings.
+TEST_F(Layout, ChartConsultSearchesUnderTheHeadings)
 {
     // The sample lists every company's locations: company 1's chart alone (the demo copies it to company 2).
     Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM LOCALFISICO WHERE CODIGOEMPRESA <> 1"));
-    TnResponderQt responder;
-    TnResponderInstalado instalado(&responder);
-    Nutilformqt::InstalarFormsModais();
     TnDMPtr dm = LookupDeLocais();
-    auto *lookup = static_cast<TAmostraDMLocal *>(dm.get());
-
-    bool barra = true;
+    std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(static_cast<TAmostraDMLocal *>(dm.get())));
+    auto *plano = qobject_cast<TnFrmConGridPlanos *>(janela.get());
+    ASSERT_NE(plano, nullptr);
+    janela->show();
+    QTest::keyClicks(plano->Pesquisa(), QStringLiteral("USINAGEM"));
     QStringList visiveis;
-    VexaTest::RoteiroJanelas roteiro;
-    roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *w) {
-        auto *plano = w->findChild<TnFrmConGridPlanos *>();
-        ASSERT_NE(plano, nullptr);
-        barra = plano->BarraFerramentas()->isVisible();
-        QTest::keyClicks(plano->Pesquisa(), QStringLiteral("USINAGEM"));
-        std::function<void(QTreeWidgetItem *)> ler = [&](QTreeWidgetItem *item) {
-            if (item->isHidden())
-                return;
-            visiveis << item->text(0);
-            for (int i = 0; i < item->childCount(); ++i)
-                ler(item->child(i));
-        };
-        for (int i = 0; i < plano->Arvore()->topLevelItemCount(); ++i)
-            ler(plano->Arvore()->topLevelItem(i));
-        QTest::keyClick(plano->Pesquisa(), Qt::Key_Return);
-    });
-    EXPECT_TRUE(Ndialogs::nEscolherRegistro(lookup->nClientDataSet(), QStringLiteral("Locais"), QStringLiteral("Confirmar"), {}));
-    EXPECT_FALSE(barra);
+    std::function<void(QTreeWidgetItem *)> ler = [&](QTreeWidgetItem *item) {
+        if (item->isHidden())
+            return;
+        visiveis << item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            ler(item->child(i));
+    };
+    for (int i = 0; i < plano->Arvore()->topLevelItemCount(); ++i)
+        ler(plano->Arvore()->topLevelItem(i));
     EXPECT_EQ(visiveis.join(QLatin1Char(',')), QStringLiteral("1,1.02,1.02.001"));
-    EXPECT_EQ(lookup->nClientDataSet()->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->AsInteger(), 7);
+    EXPECT_EQ(plano->Arvore()->currentItem()->text(0), QStringLiteral("1.02.001"));
 }
 
 TEST(FraFields, EditorsOfADatasetInAnyContainerWithAlignedLabels)
