@@ -1075,7 +1075,12 @@ void InserirVendasQueEsvaziamUmaFilial()
 // allocation (the transfer checks only the last one), and on 31/07/2025, the
 // month's last day, to account 200, cc 20, location 6; 5 units lost on
 // 05/09/2025; moved back to account 100, cc 10, location 5 on 10/09/2025 and
-// to cc 20, location 6 on 20/09/2025.
+// to cc 20, location 6 on 20/09/2025. Then it moves between the branches, each
+// move's allocation moved again in the month: to branch 3 (of this asset
+// alone), account 100, cc 10, location 5 on 10/10/2025, back to branch 1,
+// account 200 on 20/10/2025 and to branch 3 again on 31/10/2025; 3 units lost
+// there on 10/11/2025, and back to branch 1, account 100, cc 20, location 6 on
+// 20/11/2025.
 void InserirTransferenciasParaLugarDoBem()
 {
     const QDate compra = D(2, 6, 2025);
@@ -1104,25 +1109,30 @@ void InserirTransferenciasParaLugarDoBem()
     }
     // A transfer names a fixed-asset account.
     Sql("update PLANOESPEC set CONTAIMOB = '1' where CODIGOEMPRESA = 1 and CONTACTB in (100, 200)");
+    Inserir("ESTAB",
+            {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"NOMEESTAB", "Filial Norte"}, {"APELIDOESTAB", "Norte"}});
     Nmodos::TnGuardaModos modos;
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     const auto executar = [](const char *classe, const TParametros &parametros) {
         const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(QLatin1String(classe), parametros);
         ASSERT_EQ(r.Status, 0) << classe << ": " << QString(r.Erro + r.Mensagens).toStdString();
     };
-    const auto transferir = [&](const char *data, const char *conta, const char *centro, const char *local) {
-        executar("TVexaDPTransferirPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "801"},
-                                             {"pDataTransferencia", data}, {"pCodigoEstab", "1"},
-                                             {"pContaCTB", conta}, {"pCodigoCentroCusto", centro},
-                                             {"pCodigoLocalFisico", local}});
-    };
-    transferir("15/07/2025", "100", "10", "5");
-    transferir("31/07/2025", "200", "20", "6");
-    executar("TVexaDPBaixarPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "801"}, {"pTipoBaixa", "2"},
-                                     {"pDataBaixa", "05/09/2025"}, {"pBaixa", "2"}, {"pQuantidade", "5"},
-                                     {"pSumaria", "Perda de 5 unidades"}});
-    transferir("10/09/2025", "100", "10", "5");
-    transferir("20/09/2025", "100", "20", "6");
+    // day, branch, account, cost centre, location; a row without a branch is a
+    // loss, of the units in its third column
+    for (const auto &[data, estab, conta, centro, local] :
+         {std::array<const char *, 5>{"15/07/2025", "1", "100", "10", "5"}, {"31/07/2025", "1", "200", "20", "6"},
+          {"05/09/2025", nullptr, "5"}, {"10/09/2025", "1", "100", "10", "5"}, {"20/09/2025", "1", "100", "20", "6"},
+          {"10/10/2025", "3", "100", "10", "5"}, {"20/10/2025", "1", "200", "10", "5"},
+          {"31/10/2025", "3", "100", "10", "5"}, {"10/11/2025", nullptr, "3"}, {"20/11/2025", "1", "100", "20", "6"}})
+        if (estab)
+            executar("TVexaDPTransferirPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "801"},
+                                                 {"pDataTransferencia", data}, {"pCodigoEstab", estab},
+                                                 {"pContaCTB", conta}, {"pCodigoCentroCusto", centro},
+                                                 {"pCodigoLocalFisico", local}});
+        else
+            executar("TVexaDPBaixarPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "801"}, {"pTipoBaixa", "2"},
+                                             {"pDataBaixa", data}, {"pBaixa", "2"}, {"pQuantidade", conta},
+                                             {"pSumaria", "Perda"}});
 }
 
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
@@ -1164,7 +1174,8 @@ void InserirTransferenciasParaLugarDoBem()
 //   emptied by a sale in 2026, alone in its branch and account
 //   (InserirVendasQueEsvaziamUmaFilial).
 //   asset 801 moved onto a place it holds and on again in July, then moved
-//   twice in September (InserirTransferenciasParaLugarDoBem).
+//   twice in September and between the branches in October and November
+//   (InserirTransferenciasParaLugarDoBem).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -2258,11 +2269,13 @@ std::map<qint64, TPorContaValores> SaldosDaMovimentacao(const char *livro, const
 // Assets moved onto a place they hold: asset 401's two allocations onto one
 // place at July's end, one of them then partly lost in August; asset 801's two
 // onto the place of the first and on again in July, then a loss and two moves
-// in September (InserirTransferenciasParaLugarDoBem). In every book and period, what each
-// asset adds to the account ledger's opening and closing per account (the
-// ledger with it less the ledger without it) is what its rows of the movement
-// report open and close with: each of its allocations is listed, with its own
-// value; and each month's closing is the next one's opening.
+// in September, then moved between the branches three times in October and,
+// after a loss, once more in November (InserirTransferenciasParaLugarDoBem). In
+// every book and period, what each asset adds to the account ledger's opening
+// and closing per account (the ledger with it less the ledger without it) is
+// what its rows of the movement report open and close with: each of its
+// allocations is listed, with its own value; and each month's closing is the
+// next one's opening.
 TEST_F(RazaoConciliacao, MovimentacaoAbreEFechaComORazao)
 {
     const std::set<qint64> bens = {401, 801};
