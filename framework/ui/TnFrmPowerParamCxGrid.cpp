@@ -250,12 +250,14 @@ void TnFrmPowerParamCxGrid::Atualizar()
                 p.Grade->setColumnWidth(i, c.Largura);
     }
     for (TnDetalhecxGrid *v : gerente->ViewsNivel()) {
-        // The row shown as current is the dataset's.
+        // The row shown as current is the dataset's; the user's column stays
+        // (and with it the columns in view and their totals).
         const TnPaginaView &p = FPaginas[v];
         const int linha = p.Modelo->LinhaAtual();
+        const int coluna = qMax(0, p.Grade->currentIndex().column());
         FRestaurando = true;
         if (linha >= 0)
-            p.Grade->setCurrentIndex(p.Modelo->index(linha, 0));
+            p.Grade->setCurrentIndex(p.Modelo->index(linha, coluna));
         FRestaurando = false;
         AtualizarDetalhes(v);
     }

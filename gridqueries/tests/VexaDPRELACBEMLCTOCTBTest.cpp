@@ -2,15 +2,21 @@
 // branch and period, an account on either side), the asset checked against the
 // entry's company, the marks of changed rows, the save (delete then insert, all
 // or nothing, the marks kept when it fails), the cancel, the question on a run
-// or on closing with changes not saved, and the refusal under the job executor.
+// or on closing with changes not saved, the refusal under the job executor,
+// and the form, whose save keeps the user's columns and their total in view.
 
+#include "DigitarGrade.h"
 #include "Ndireito.h"
 #include "NesquemaAdministrador.h"
 #include "Nmodos.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
+#include "Nutilformprocesso.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
+#include "TnFrmPowerParamCxGrid.h"
+#include "TnGerentecxGrid.h"
+#include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaDPRELACBEMLCTOCTB_U.h"
@@ -18,6 +24,12 @@
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +308,58 @@ TEST_F(RelacionamentoBemLancamento, NoExecutorConfereOPainelENaoGrava)
     EXPECT_EQ(r.Erro, QStringLiteral("Processo interativo: use o desktop."));
     EXPECT_EQ(qobject_cast<TVexaDPRELACBEMLCTOCTB *>(r.Dm.get())->cdsLctoCtb()->RecordCount(), 0);
     EXPECT_EQ(Linhas(Ligacoes), "1|2|2\n2|7|3");
+}
+
+TEST_F(RelacionamentoBemLancamento, GravarNaTelaMantemAColunaDoUsuarioEOTotalAVista)
+{
+    TRelacionamento t;
+    std::unique_ptr<TnFrmPowerParamCxGrid> form(
+        qobject_cast<TnFrmPowerParamCxGrid *>(Nutilformprocesso::CriarFormProcesso(&t.P())));
+    ASSERT_NE(form, nullptr);
+    // Narrower than the columns: the asset and the value are reached by scrolling.
+    form->resize(600, 500);
+    form->show();
+    ASSERT_TRUE(form->Executar());
+    TnDetalhecxGrid *view = t.P().GetGerenteGrid()->ActiveView();
+    QTableView *g = form->Grade(view);
+    TnGradeDataSet *m = form->Modelo(view);
+    auto *rodape = g->parentWidget()->findChild<QTableView *>(QStringLiteral("nDBGridTotal"));
+    ASSERT_NE(rodape, nullptr);
+    const int bem = int(m->Campos().indexOf(QStringLiteral("CodigoBem")));
+    // The totals row as the user reads it: the texts of its cells in view.
+    const auto rodapeAVista = [&] {
+        QApplication::processEvents();
+        QStringList textos;
+        for (int c = 0; c < rodape->model()->columnCount(); ++c) {
+            const int x = rodape->columnViewportPosition(c);
+            if (x + rodape->columnWidth(c) > 0 && x < rodape->viewport()->width())
+                textos << rodape->model()->index(0, c).data().toString();
+        }
+        return textos.join(QLatin1Char('|')).toStdString();
+    };
+    const auto clicarNoBem = [&](int linha) {
+        g->scrollTo(m->index(linha, bem));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(linha, bem)).center());
+        QApplication::processEvents();
+    };
+    QWidget *gravar = form->findChild<QToolBar *>()->widgetForAction(form->Acao(QStringLiteral("actGravar")));
+    ASSERT_NE(gravar, nullptr);
+
+    clicarNoBem(0);
+    const std::string aVista = rodapeAVista();
+    EXPECT_NE(aVista.find("900,50"), std::string::npos) << aVista;
+    // A link typed and saved, then a save with nothing pending: each from the
+    // cell the user stands on.
+    for (const char *digitado : {"1", ""}) {
+        if (*digitado)
+            DigitarNaGrade(g, QString::fromUtf8(digitado));
+        clicarNoBem(0);
+        QTest::mouseClick(gravar, Qt::LeftButton);
+        EXPECT_EQ(g->currentIndex().column(), bem) << digitado;
+        EXPECT_EQ(rodapeAVista(), aVista) << digitado;
+    }
+    EXPECT_EQ(Linhas(Ligacoes), "1|1|1\n1|2|2\n2|7|3");
+    EXPECT_FALSE(t.P().TemAlteracao());
 }
 
 } // namespace
