@@ -39,9 +39,12 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
     const QDate data = DataDaOperacao(
         QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
     // The day's last operation may be cancelled whatever shares its day. An
-    // apuration run takes the charge lock too: its periods are read again there.
+    // apuration run and a residual value change or revaluation take the charge
+    // lock too: they are read again there.
     VerificarCancelamentoPreviamente([this, data]() -> TVerificacaoGravacao {
         ValidarPeriodoApuradoAposABaixa();
+        RecusarCustoAtribuidoApos(data, QStringLiteral("Não é possível cancelar a baixa pois existem custos "
+                                                       "atribuídos após a data da mesma!"));
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())},
                 .MensagemContabilizado = QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos "

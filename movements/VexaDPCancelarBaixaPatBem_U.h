@@ -1,8 +1,9 @@
 #pragma once
 // Cancellation of an asset's write-off, named by its operation number: refused
-// when the operation is not the asset's, when item calculations, later
-// movements or posted periods follow its date; carried out by the asset
-// services in one transaction, a failure reported in the message tree.
+// when the operation is not the asset's, when item calculations, a residual
+// value change or revaluation, later movements or posted periods follow its
+// date; carried out by the asset services in one transaction, a failure
+// reported in the message tree.
 
 #include "VexaDPCancelarOperacaoBem.h"
 

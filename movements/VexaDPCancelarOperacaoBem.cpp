@@ -7,6 +7,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnTransacao.h"
 #include "VexaLeituraEncargos.h"
+#include "VexaMovimentoBanco.h"
 #include "TnPowerParam.h"
 
 namespace
@@ -71,6 +72,12 @@ QDate TVexaDPCancelarOperacaoBem::DataDaOperacao(const QString &sql) const
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(sql, QVariantList{GetCodigoControle()});
     return r.Linhas.isEmpty() ? QDate() : VexaLeituraEncargos::Data(r.Linhas.first().at(0));
+}
+
+void TVexaDPCancelarOperacaoBem::RecusarCustoAtribuidoApos(const QDate &data, const QString &mensagem) const
+{
+    if (VexaMovimentoBanco::PossuiCustoAtribuidoApos(GetCodigoBem(), data))
+        throw EnErro(mensagem);
 }
 
 void TVexaDPCancelarOperacaoBem::VerificarCancelamentoPreviamente(std::function<TVerificacaoGravacao()> verificacao)

@@ -35,6 +35,10 @@ protected:
     void ValidarBemDaEmpresa();
     // The date of the operation's first row read by `sql` (:OPERACAO); null when none.
     QDate DataDaOperacao(const QString &sql) const;
+    // A residual value change or a revaluation dated after the operation's
+    // `data` stores the values of its day, which the cancellation would leave
+    // stale: refused with `mensagem` until that change is cancelled.
+    void RecusarCustoAtribuidoApos(const QDate &data, const QString &mensagem) const;
     // The validation's early refusal: refuses as `verificacao` reads and gives
     // (its own refusals, then the later movements that forbid the
     // cancellation, the allocations it changes and its messages).

@@ -28,10 +28,14 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
     ValidarBemDaEmpresa();
-    const QDate data = DataDaOperacao(
-        QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL where CODIGOCONTROLETRANSF = :OPERACAO"));
-    // The day's last operation may be cancelled whatever shares its day.
-    VerificarCancelamentoPreviamente([this, data]() -> TVerificacaoGravacao {
+    // The day's last operation may be cancelled whatever shares its day. A
+    // residual value change or revaluation takes the charge lock too: it is
+    // read again there.
+    VerificarCancelamentoPreviamente([this]() -> TVerificacaoGravacao {
+        const QDate data = DataDaOperacao(QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL "
+                                                         "where CODIGOCONTROLETRANSF = :OPERACAO"));
+        RecusarCustoAtribuidoApos(data, QStringLiteral("Não é possível cancelar a transferência pois existem custos "
+                                                       "atribuídos após a data da mesma!"));
         return {.Data = data,
                 .Alocacoes = {.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
                                                                                               GetCodigoControle())},

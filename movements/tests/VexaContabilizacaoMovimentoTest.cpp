@@ -600,6 +600,113 @@ TEST_F(ContabilizacaoMovimento, OperacoesDoMesmoDiaCanceladasDaUltimaParaAPrimei
     }
 }
 
+// A residual value change or a revaluation after a write-off or a transfer
+// stores the values of its day (the allocations' corporate values, the rows
+// naming the allocations it changed): the operation's cancellation is refused,
+// with nothing changed, while that change stands; once the change is
+// cancelled the operation's cancellation leaves the asset as it began.
+TEST_F(ContabilizacaoMovimento, CancelamentoRecusadoAntesDeUmCustoAtribuidoPosterior)
+{
+    struct Operacao {
+        std::function<QString(qint64)> Gravar;
+        const char *Cancelamento;
+        QString Recusa;
+    };
+    const Operacao baixa{[](qint64 bem) { return BaixarUmaUnidade(bem); }, "TVexaDPCancelarBaixaPatBem",
+                         QStringLiteral("Não é possível cancelar a baixa pois existem custos atribuídos após a data "
+                                        "da mesma!")};
+    const Operacao transferencia{[](qint64 bem) { return Transferir(bem, QStringLiteral("10/02/2026")); },
+                                 "TVexaDPCancelarTransferenciaPatBem",
+                                 QStringLiteral("Não é possível cancelar a transferência pois existem custos "
+                                                "atribuídos após a data da mesma!")};
+    struct Posterior {
+        std::function<void(qint64)> Preparar;
+        std::function<QString(qint64)> Gravar;
+        std::function<QString(qint64)> Cancelar;
+    };
+    const Posterior alteracao{
+        {}, AlterarResidual, [](qint64 bem) {
+            return Rodar("TVexaDPCancelarCustoAtribuido",
+                         {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                          P("pCodigoReavaliacao", Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toString())});
+        }};
+    // The revaluation's configuration deleted in the register.
+    const Posterior reavaliacao{LivroJusto,
+                                [](qint64 bem) {
+                                    const QString erro = Reavaliar(bem);
+                                    return erro.isEmpty() ? QStringLiteral("0 ") : erro;
+                                },
+                                [](qint64 bem) {
+                                    const QString erro = NaConfiguracao(bem, [bem](TnClientDataSet *cds) {
+                                        ASSERT_TRUE(cds->Locate(
+                                            QStringLiteral("CODIGOCFGBEM"),
+                                            Valor("select max(CODIGOCFGBEM) from PATCFGBEM where CODIGOBEM = :B",
+                                                  {bem})));
+                                        cds->Delete();
+                                    });
+                                    return erro.isEmpty() ? QStringLiteral("0 ") : erro;
+                                }};
+    const struct {
+        const char *Nome;
+        qint64 Bem;
+        const Operacao &Movimento;
+        const Posterior &Depois;
+    } casos[] = {
+        {"baixa, alteração do valor residual depois", 950, baixa, alteracao},
+        {"baixa, reavaliação depois", 951, baixa, reavaliacao},
+        {"transferência, alteração do valor residual depois", 952, transferencia, alteracao},
+        {"transferência, reavaliação depois", 953, transferencia, reavaliacao},
+    };
+    // The asset's rows, its charges without their numbers.
+    const auto bem = [](qint64 codigo) {
+        QStringList partes;
+        for (const char *sql :
+             {"select * from PATBEM where CODIGOBEM = :B",
+              "select * from PATBEMCONTACONTABIL where CODIGOBEM = :B order by 1",
+              "select * from PATCFGBEM where CODIGOBEM = :B order by 1",
+              "select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, DATAFINAL, VALOR, "
+              "TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO from PATENCCONTACONTABIL where CODIGOBEM = :B "
+              "order by TIPODEPRECIACAO, TIPOCONFIGURACAO, TIPOENCARGO, DATAINICIAL, CODIGOESTAB, CONTACTB, VALOR",
+              "select count(*) from PATREAVALIACAO R join PATCFGBEM C on C.CODIGOCFGBEM = R.CODIGOCFGBEM "
+              "where C.CODIGOBEM = :B",
+              "select * from PATCREDITODACON where CODIGOBEM = :B order by 1, 2, 3, 4"})
+            partes << Linhas(QLatin1String(sql), {codigo});
+        return partes.join(QStringLiteral("\n--\n"));
+    };
+    // Every row a movement or its cancellation writes, with the allocations a
+    // residual value change names.
+    const auto estado = []() -> QString {
+        return Estado() + QStringLiteral("\n--\n") + Linhas("select * from PATREAVALIACAOALOCACAO order by 1, 2");
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        BemEmDoisEstabs(c.Bem, 10);
+        if (c.Depois.Preparar)
+            c.Depois.Preparar(c.Bem);
+        const QString inicio = bem(c.Bem);
+        ASSERT_TRUE(c.Movimento.Gravar(c.Bem).startsWith(QStringLiteral("0 ")));
+        const QString operacao = Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString();
+        const QString gravado = c.Depois.Gravar(c.Bem);
+        ASSERT_TRUE(gravado.startsWith(QStringLiteral("0 "))) << gravado.toStdString();
+        const auto cancelar = [&] {
+            return Rodar(c.Movimento.Cancelamento, {P("pCodigoEmpresa", QStringLiteral("1")),
+                                                    P("pCodigoBem", QString::number(c.Bem)),
+                                                    P("pCodigoControleBaixa", operacao)});
+        };
+        const QString antes = estado();
+        const QString recusado = cancelar();
+        EXPECT_TRUE(recusado.startsWith(QStringLiteral("1 ")) && recusado.contains(c.Movimento.Recusa))
+            << recusado.toStdString();
+        EXPECT_EQ(estado(), antes);
+
+        const QString desfeito = c.Depois.Cancelar(c.Bem);
+        ASSERT_TRUE(desfeito.startsWith(QStringLiteral("0 "))) << desfeito.toStdString();
+        const QString cancelado = cancelar();
+        EXPECT_TRUE(cancelado.startsWith(QStringLiteral("0 "))) << cancelado.toStdString();
+        EXPECT_EQ(bem(c.Bem), inicio);
+    }
+}
+
 // Each refusal a write checks is read again under its guard: a second session
 // commits, between the write's validation and its write, what refuses it (a
 // later residual value change, configuration, movement or apurated period);
@@ -747,6 +854,41 @@ TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
                                                "'2026-04-30', 1, '2026-05-01 00:00:00')")};
          },
          QStringLiteral("Não é possível cancelar a baixa pois existem períodos apurados após a data da mesma!")},
+        // After the period the row above apurated.
+        {"cancelamento da baixa, alteração do valor residual depois", 954,
+         [](qint64 bem) {
+             ASSERT_TRUE(BaixarUmaUnidade(bem, QStringLiteral("15/05/2026")).startsWith(QStringLiteral("0 ")));
+         },
+         [&](qint64 bem, const std::function<void()> &entre) {
+             return processo("TVexaDPCancelarBaixaPatBem",
+                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pCodigoControleBaixa",
+                                Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
+                             entre);
+         },
+         [&](qint64 bem) { return alteracao(bem, "2026-06-01"); },
+         QStringLiteral("Não é possível cancelar a baixa pois existem custos atribuídos após a data da mesma!")},
+        {"cancelamento da transferência, reavaliação depois", 955,
+         [](qint64 bem) {
+             LivroJusto(bem);
+             ASSERT_TRUE(Transferir(bem, QStringLiteral("10/02/2026")).startsWith(QStringLiteral("0 ")));
+         },
+         [&](qint64 bem, const std::function<void()> &entre) {
+             return processo("TVexaDPCancelarTransferenciaPatBem",
+                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pCodigoControleBaixa",
+                                Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
+                             entre);
+         },
+         [](qint64 bem) {
+             return QStringList{QStringLiteral("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, "
+                                               "TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, "
+                                               "VIDAUTIL, CONTACTBENCARGO) values (99%1, 1, %1, 2, 2, '2026-03-01', "
+                                               "2000, 60, 501)")
+                                    .arg(bem)};
+         },
+         QStringLiteral("Não é possível cancelar a transferência pois existem custos atribuídos após a data da "
+                        "mesma!")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Nome);
