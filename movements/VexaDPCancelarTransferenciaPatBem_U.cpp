@@ -28,12 +28,16 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
     ValidarBemDaEmpresa();
-    // The day's last operation may be cancelled whatever shares its day. A
-    // residual value change or revaluation takes the charge lock too: it is
-    // read again there.
+    // The day's last operation may be cancelled whatever shares its day. The
+    // transfer itself, and a residual value change or revaluation after it,
+    // are read again under the charge lock, which another cancellation and
+    // those changes take too.
     VerificarCancelamentoPreviamente([this]() -> TVerificacaoGravacao {
         const QDate data = DataDaOperacao(QStringLiteral("select DATATRANSF from PATTRANSFBEMCONTACONTABIL "
                                                          "where CODIGOCONTROLETRANSF = :OPERACAO"));
+        if (!data.isValid())
+            throw EnErro(
+                QStringLiteral("A transferência %1 informada não foi encontrada!").arg(GetCodigoControle()));
         RecusarCustoAtribuidoApos(data, QStringLiteral("Não é possível cancelar a transferência pois existem custos "
                                                        "atribuídos após a data da mesma!"));
         return {.Data = data,

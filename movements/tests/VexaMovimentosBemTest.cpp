@@ -493,6 +493,15 @@ TEST_F(MovimentosBem, CancelamentoDeTransferencia)
     EXPECT_TRUE(r.Mensagens.contains(QStringLiteral(
         "Não é possível cancelar a transferência pois existem contabilizações após a data da mesma!")))
         << r.Mensagens.toStdString();
+    // A number no transfer holds is named, whatever the posted months.
+    const QString antes = Estado();
+    const auto desconhecida = Rodar("TVexaDPCancelarTransferenciaPatBem",
+                                    {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("29")),
+                                     P("pCodigoControleBaixa", QStringLiteral("987654"))});
+    EXPECT_EQ(desconhecida.Status, 1);
+    EXPECT_TRUE(desconhecida.Mensagens.contains(QStringLiteral("A transferência 987654 informada não foi encontrada!")))
+        << desconhecida.Mensagens.toStdString();
+    EXPECT_EQ(Estado(), antes);
     Sql("delete from PATPERIODOCONTABILIZADO where DATAINICIAL = :D", {D(1, 12, 2025)});
 
     // Another asset's transfer: the services refuse it.
@@ -507,6 +516,15 @@ TEST_F(MovimentosBem, CancelamentoDeTransferencia)
     EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Cancelado com sucesso!")));
     EXPECT_EQ(Linhas("select CODIGOBEMCONTACONTABIL, DATAFINAL from PATBEMCONTACONTABIL where CODIGOBEM = 29"),
               "107|null");
+
+    // Cancelled already: named as not found, nothing changed.
+    PeriodoContabilizado(1, D(1, 12, 2025));
+    const QString cancelada = Estado();
+    r = Rodar("TVexaDPCancelarTransferenciaPatBem", p);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("A transferência 102 informada não foi encontrada!")))
+        << r.Mensagens.toStdString();
+    EXPECT_EQ(Estado(), cancelada);
 }
 
 // A movement of the asset committed by another session after a cancellation's
