@@ -76,7 +76,7 @@ QDate TVexaDPCancelarOperacaoBem::DataDaOperacao(const QString &sql) const
 void TVexaDPCancelarOperacaoBem::VerificarCancelamentoPreviamente(std::function<TVerificacaoGravacao()> verificacao)
 {
     FVerificacao = std::move(verificacao);
-    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), FVerificacao());
+    VexaContabilizacaoMovimento::VerificarPreviamente(GetCodigoEmpresa(), FVerificacao());
 }
 
 void TVexaDPCancelarOperacaoBem::VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda) const
