@@ -245,7 +245,7 @@ void VerificarAglutinacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &
 void VerificarAglutinacaoPreviamente(const TDadosAglutinacao &dados)
 {
     VerificarChapeira(dados);
-    VexaContabilizacaoMovimento::Verificar(dados.CodigoEmpresa, PeriodosAglutinacao(dados, {}));
+    VexaContabilizacaoMovimento::VerificarPreviamente(dados.CodigoEmpresa, PeriodosAglutinacao(dados, {}));
 }
 
 void VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, int codigoEmpresa,
@@ -344,9 +344,8 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
     TnTransacao t(&conexao);
     // The company's charges, its numbering (the new asset's number), then the
     // sources; what the merge checks is read under the locks.
-    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(dados.CodigoEmpresa);
-    NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
-    NbloqueioBem::BloquearBens(conexao, fontes);
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
+        dados.CodigoEmpresa, fontes, VexaContabilizacaoMovimento::TGravacaoGuardada::NumerandoBens);
     VerificarAglutinacao(guarda, dados, fontes);
     const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes, dados.Data));
 

@@ -11,6 +11,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarQuantidadeBem);
 
@@ -78,6 +79,7 @@ void TVexaDPAlterarQuantidadeBem::ValidarDado()
                               QVariantList{GetCodigoEmpresa(), FCodigoBem})
             .Linhas.isEmpty())
         throw EnErro(QStringLiteral("Codigo do bem selecionado não corresponde com a empresa atual"));
+    VerificarMovimentacaoPreviamente();
 }
 
 void TVexaDPAlterarQuantidadeBem::MontarNode()
@@ -99,20 +101,23 @@ void TVexaDPAlterarQuantidadeBem::MontarNode()
                     FNodeMsgs);
 }
 
-// Write-offs and transfers are counted by their own keys: joining both to the
-// allocations would multiply one count by the other.
-void TVexaDPAlterarQuantidadeBem::VerificarMovimentacao()
+// The asset's refusals, read alike before the run and under its guard: the
+// asset still stored, the asset as the source of a merge, its allocations'
+// write-offs and transfers, and its allocations in force. Write-offs and
+// transfers are counted by their own keys: joining both to the allocations
+// would multiply one count by the other.
+TVexaDPAlterarQuantidadeBem::TRecusas TVexaDPAlterarQuantidadeBem::LerRecusas() const
 {
-    TnMsgTreeLista *arvore = GetMsgTreeLista();
-    if (!Nutildb::ConsultarSQL(QStringLiteral("SELECT B.CODIGOBEM FROM PATBEM B JOIN PATAGLUTINACAO A ON B.CODIGOBEM = "
-                                              "A.CODIGOBEM AND B.CODIGOBEM = :CODIGOBEM "),
-                               QVariantList{FCodigoBem})
-             .Linhas.isEmpty()) {
-        arvore->MsgTree(ntMsgAviso, QStringLiteral("Há movimento de aglutinação deste Bem"), FNodeMsgs);
-        FHaMovimentacao = true;
-        return;
-    }
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
+    const auto contar = [this](const QString &sql) {
+        return Nutildb::ConsultarSQL(sql, QVariantList{FCodigoBem}).Linhas.value(0).value(0).toLongLong();
+    };
+    TRecusas r;
+    r.Cadastrado = contar(QStringLiteral("select count(*) from PATBEM where CODIGOBEM = :CODIGOBEM")) > 0;
+    r.Aglutinado = !Nutildb::ConsultarSQL(QStringLiteral("SELECT B.CODIGOBEM FROM PATBEM B JOIN PATAGLUTINACAO A ON "
+                                                         "B.CODIGOBEM = A.CODIGOBEM AND B.CODIGOBEM = :CODIGOBEM "),
+                                          QVariantList{FCodigoBem})
+                        .Linhas.isEmpty();
+    const TResultadoSQL movimentos = Nutildb::ConsultarSQL(
         QStringLiteral("SELECT COUNT(DISTINCT BAIXA.CODIGOBAIXABEMCONTACONTABIL) BAIXAS, "
                        "COUNT(DISTINCT TRANSF.CODIGOTRANSFBEMCONTACONTABIL) TRANSFERENCIAS "
                        "FROM PATBEMCONTACONTABIL ALOCA JOIN PATBEM BEM ON ALOCA.CODIGOBEM = BEM.CODIGOBEM "
@@ -122,45 +127,74 @@ void TVexaDPAlterarQuantidadeBem::VerificarMovimentacao()
                        "LEFT JOIN PATTRANSFBEMCONTACONTABIL TRANSF ON ALOCA.CODIGOBEMCONTACONTABIL = "
                        "TRANSF.CODIGOBEMCONTACONTABIL "),
         QVariantList{FCodigoBem});
-    const qint64 baixas = r.Linhas.isEmpty() ? 0 : r.Linhas[0][0].toLongLong();
-    const qint64 transferencias = r.Linhas.isEmpty() ? 0 : r.Linhas[0][1].toLongLong();
-    const QString tipo = QStringLiteral("Conta Contábil");
-    if (baixas > 0)
-        arvore->MsgTree(ntMsgAviso, QStringLiteral("Há %1 Baixa(s) de %2 deste bem").arg(baixas).arg(tipo), FNodeMsgs);
-    if (transferencias > 0)
-        arvore->MsgTree(ntMsgAviso,
-                        QStringLiteral("Há %1 Transferência(s) de %2 deste bem").arg(transferencias).arg(tipo),
-                        FNodeMsgs);
-    FHaMovimentacao = FHaMovimentacao || baixas > 0 || transferencias > 0;
+    r.Baixas = movimentos.Linhas.value(0).value(0).toLongLong();
+    r.Transferencias = movimentos.Linhas.value(0).value(1).toLongLong();
+    r.AlocacoesEmVigor = contar(QStringLiteral("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = :B "
+                                               "and DATAFINAL is null"));
+    return r;
 }
 
-// Every allocation in force keeps at least one unit: fewer units than allocations
-// would leave one holding value without units. Ending it instead would need a
-// date the change does not have, and the charges already spread over it.
-void TVexaDPAlterarQuantidadeBem::VerificarUnidades()
+// A merge, then the write-offs and transfers, then the units: each only when
+// nothing came before. Every allocation in force keeps at least one unit: fewer
+// units than allocations would leave one holding value without units. Ending
+// it instead would need a date the change does not have, and the charges
+// already spread over it.
+void TVexaDPAlterarQuantidadeBem::MontarMensagem(const TRecusas &recusas)
 {
-    const qint64 alocacoes =
-        Nutildb::ConsultarSQL(QStringLiteral("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = :B "
-                                             "and DATAFINAL is null"),
-                              QVariantList{FCodigoBem})
-            .Linhas.value(0)
-            .value(0)
-            .toLongLong();
-    if (GetQuantidade() >= double(alocacoes))
+    TnMsgTreeLista *arvore = GetMsgTreeLista();
+    if (!recusas.Cadastrado) {
+        arvore->MsgTree(ntMsgErro, QStringLiteral("Codigo do bem não cadastrado"), FNodeMsgs);
+        FHaMovimentacao = true;
         return;
-    GetMsgTreeLista()->MsgTree(ntMsgAviso,
-                               QStringLiteral("O bem %1 tem %2 alocações em vigor e não pode ficar com menos de %2 "
-                                              "unidades")
-                                   .arg(FCodigoBem)
-                                   .arg(alocacoes),
-                               FNodeMsgs);
+    }
+    if (recusas.Aglutinado) {
+        arvore->MsgTree(ntMsgAviso, QStringLiteral("Há movimento de aglutinação deste Bem"), FNodeMsgs);
+        FHaMovimentacao = true;
+        return;
+    }
+    const QString tipo = QStringLiteral("Conta Contábil");
+    if (recusas.Baixas > 0)
+        arvore->MsgTree(ntMsgAviso, QStringLiteral("Há %1 Baixa(s) de %2 deste bem").arg(recusas.Baixas).arg(tipo),
+                        FNodeMsgs);
+    if (recusas.Transferencias > 0)
+        arvore->MsgTree(ntMsgAviso,
+                        QStringLiteral("Há %1 Transferência(s) de %2 deste bem").arg(recusas.Transferencias).arg(tipo),
+                        FNodeMsgs);
+    if (recusas.Baixas > 0 || recusas.Transferencias > 0) {
+        FHaMovimentacao = true;
+        return;
+    }
+    if (GetQuantidade() >= double(recusas.AlocacoesEmVigor))
+        return;
+    arvore->MsgTree(ntMsgAviso,
+                    QStringLiteral("O bem %1 tem %2 alocações em vigor e não pode ficar com menos de %2 unidades")
+                        .arg(FCodigoBem)
+                        .arg(recusas.AlocacoesEmVigor),
+                    FNodeMsgs);
     FHaMovimentacao = true;
+}
+
+// Read in validation; the run shows them under the asset's node.
+void TVexaDPAlterarQuantidadeBem::VerificarMovimentacaoPreviamente()
+{
+    FRecusasPrevias = LerRecusas();
+}
+
+void TVexaDPAlterarQuantidadeBem::VerificarMovimentacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &)
+{
+    MontarMensagem(LerRecusas());
 }
 
 void TVexaDPAlterarQuantidadeBem::AlterarQuantidade()
 {
     const double quantidade = GetQuantidade();
     TnTransacao transacao;
+    // Read again under the company's charge lock and the asset's row: a
+    // write-off, transfer or merge, or the asset's removal by a merge's
+    // cancellation, committed since the validation refuses the change.
+    VerificarMovimentacao(VexaContabilizacaoMovimento::TGravacaoGuardada(GetCodigoEmpresa(), {FCodigoBem}));
+    if (FHaMovimentacao)
+        return;
     Nutildb::ExecutarSQLDireto(
         QStringLiteral(" UPDATE PATBEM  SET QUANTIDADE = :QUANTIDADE  WHERE CODIGOBEM = :CODIGOBEM "),
         QVariantList{quantidade, FCodigoBem});
@@ -192,13 +226,11 @@ void TVexaDPAlterarQuantidadeBem::Executar()
     TnDMPowerParam::Executar();
     MontarNode();
     if (!FHaMovimentacao)
-        VerificarMovimentacao();
+        MontarMensagem(FRecusasPrevias);
     if (!FHaMovimentacao)
-        VerificarUnidades();
+        AlterarQuantidade();
     if (FHaMovimentacao) {
         FHaMovimentacao = false;
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Não foi possível alterar a quantidade do bem"));
-        return;
     }
-    AlterarQuantidade();
 }

@@ -85,10 +85,10 @@ void TVexaDPCancelarAglutinacaoBem::ValidarDado()
     FDataAglutinacao = VexaAglutinacao::DataAglutinacao(bem);
     std::vector<qint64> bens = VexaAglutinacao::Fontes(bem);
     bens.push_back(bem);
-    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(),
-                                           {.Data = FDataAglutinacao,
-                                            .Alocacoes = {.Bens = bens},
-                                            .MensagemContabilizado = VexaAglutinacao::PeriodoContabilizadoCancelamento()});
+    VexaContabilizacaoMovimento::VerificarPreviamente(
+        GetCodigoEmpresa(), {.Data = FDataAglutinacao,
+                             .Alocacoes = {.Bens = bens},
+                             .MensagemContabilizado = VexaAglutinacao::PeriodoContabilizadoCancelamento()});
 }
 
 void TVexaDPCancelarAglutinacaoBem::Executar()

@@ -63,7 +63,7 @@ void TVexaDPCancelarCustoAtribuido::ValidarDado()
 
 void TVexaDPCancelarCustoAtribuido::VerificarCancelamentoPreviamente()
 {
-    VexaContabilizacaoMovimento::Verificar(int(FParams.pCodigoEmpresa), LerRecusasDoCancelamento());
+    VexaContabilizacaoMovimento::VerificarPreviamente(int(FParams.pCodigoEmpresa), LerRecusasDoCancelamento());
 }
 
 void TVexaDPCancelarCustoAtribuido::VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda)

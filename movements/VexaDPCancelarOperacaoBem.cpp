@@ -83,7 +83,7 @@ void TVexaDPCancelarOperacaoBem::RecusarCustoAtribuidoApos(const QDate &data, co
 void TVexaDPCancelarOperacaoBem::VerificarCancelamentoPreviamente(std::function<TVerificacaoGravacao()> verificacao)
 {
     FVerificacao = std::move(verificacao);
-    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), FVerificacao());
+    VexaContabilizacaoMovimento::VerificarPreviamente(GetCodigoEmpresa(), FVerificacao());
 }
 
 void TVexaDPCancelarOperacaoBem::VerificarCancelamento(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda) const

@@ -146,7 +146,7 @@ void TVexaDPCustoAtribuido::ValidarDado()
 
 void TVexaDPCustoAtribuido::VerificarBemPreviamente()
 {
-    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, LerRecusasDoBem());
+    VexaContabilizacaoMovimento::VerificarPreviamente(FCodigoEmpresa, LerRecusasDoBem());
     VerificarValorResidual();
 }
 

@@ -2,7 +2,6 @@
 
 #include "Abort.h"
 #include "EnErro.h"
-#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -10,7 +9,6 @@
 #include "TVexaCopiadorBem.h"
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
-#include "TnDMConexao.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
@@ -180,8 +178,8 @@ void TVexaDPDuplicarAdicao::Executar()
     const bool confirmada = ConfirmarContabilizacaoPosterior(LerOrigem(empresa, numeroOrigem, adicaoOrigem));
 
     TnTransacao transacao;
-    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(empresa);
-    NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
+        empresa, {}, VexaContabilizacaoMovimento::TGravacaoGuardada::NumerandoBens);
     const TOrigem origem = LerOrigem(empresa, numeroOrigem, adicaoOrigem);
     if (!confirmada && origem.CodigoBem != 0)
         guarda.Verificar(Contabilizacao(origem));

@@ -48,7 +48,7 @@ TVexaDPRecalculoEncargo::~TVexaDPRecalculoEncargo() = default;
 void TVexaDPRecalculoEncargo::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    VexaContabilizacaoMovimento::Verificar(int(FParams.pCodigoEmpresa), PeriodoContabilizado());
+    VexaContabilizacaoMovimento::VerificarPreviamente(int(FParams.pCodigoEmpresa), PeriodoContabilizado());
 }
 
 // Any branch of the company posted from the first month.

@@ -6,7 +6,6 @@
 #include "InsertPatCFGBem.h"
 #include "InsertPatCFGDACON.h"
 #include "InsertPatEncContaContabil.h"
-#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "SqlExecucao.h"
@@ -16,6 +15,7 @@
 #include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaValorLivroAlocacao.h"
 
 #include <QMetaType>
@@ -693,11 +693,13 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
 {
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
-    // The company's numbering first (the new additions), then the asset.
+    // The company's charges and numbering (the new additions), then the asset,
+    // until the transaction ends. The split rewrites posted months on purpose:
+    // the guard locks, it checks no posted period.
     const TLinhas dono = LinhasDoBem(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"), codigoBem);
     if (!dono.isEmpty())
-        NbloqueioBem::BloquearNumeracaoBens(conexao, dono.first().first().toInt());
-    NbloqueioBem::BloquearBens(conexao, &codigoBem, 1);
+        VexaContabilizacaoMovimento::TGravacaoGuardada(dono.first().first().toInt(), {codigoBem},
+                                                       VexaContabilizacaoMovimento::TGravacaoGuardada::NumerandoBens);
     VerificarMovimentos(codigoBem);
 
     TDesmembramento d(conexao, codigoBem, linhas);

@@ -3,7 +3,6 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "EnField.h"
-#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nutil.h"
 #include "NutilSQL.h"
@@ -13,7 +12,6 @@
 #include "TVexaServicosDocumentoFiscal.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
-#include "TnDMConexao.h"
 #include "TnDMControleUsuario.h"
 #include "TnDMSQLDataSet.h"
 #include "TnDefinicaoCampo.h"
@@ -650,7 +648,8 @@ void TVexaDMPATBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind
     if (kind != ukInsert)
         return;
     const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();
-    NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
+    const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
+        empresa, {}, VexaContabilizacaoMovimento::TGravacaoGuardada::NumerandoBens);
     TnField *numero = delta->FieldByName(QStringLiteral("NUMEROBEM"));
     if (FNumeroProposto == 0 || numero->AsLargeInt() != FNumeroProposto)
         return;

@@ -127,6 +127,55 @@ void LerRecusasDaExclusao(qint64 bem, qint64 codigo, int tipo, const QDate &inic
         throw EnErro(POSTERIOR);
 }
 
+// A row's save as its checks read it: the form's row before it is posted or
+// deleted, the delta's in the save's transaction.
+struct TLinhaGravada {
+    TnUpdateKind Tipo;
+    qint64 Bem;
+    qint64 Codigo;
+    int TipoDepreciacao;
+    int TipoConfiguracao;
+    QDate Inicio;
+    QDate InicioArmazenado; // the stored row's start
+    QDate Desde;            // InicioDaMudanca
+    bool SoContaEncargo;    // an edit of the charge account alone changes no charge
+};
+
+TLinhaGravada LinhaGravada(TnClientDataSet *ds, TnUpdateKind tipo, const QDate &desde, bool soContaEncargo)
+{
+    auto valor = [ds](const char *coluna) { return PegarValorDelta(ds, QLatin1String(coluna)); };
+    const TnField *inicio = ds->FieldByName(QStringLiteral("DATAINICIAL"));
+    return {.Tipo = tipo,
+            .Bem = valor("CODIGOBEM").toLongLong(),
+            .Codigo = valor("CODIGOCFGBEM").toLongLong(),
+            .TipoDepreciacao = valor("TIPODEPRECIACAO").toInt(),
+            .TipoConfiguracao = valor("TIPOCONFIGURACAO").toInt(),
+            .Inicio = inicio->AsDate(),
+            .InicioArmazenado = inicio->OldValue().toDate(),
+            .Desde = desde,
+            .SoContaEncargo = soContaEncargo};
+}
+
+// The one reader of a save's refusals, before it and under its guard: the rows
+// of the asset's books (raised through `recusar`), and its later movements and
+// posted periods, handed to `verificar` (the early check or the guard's).
+void LerRecusasDaGravacao(const TLinhaGravada &l, const std::function<void(const TVerificacaoGravacao &)> &verificar,
+                          const std::function<void(const QString &)> &recusar)
+{
+    if (l.Tipo == ukDelete) {
+        verificar(Exclusao(l.Bem, l.InicioArmazenado));
+        LerRecusasDaExclusao(l.Bem, l.Codigo, l.TipoDepreciacao, l.InicioArmazenado);
+        return;
+    }
+    LerRecusasDaLinha(l.Bem, l.TipoDepreciacao, l.TipoConfiguracao, l.Inicio, l.Tipo == ukInsert, recusar);
+    if (l.Tipo == ukModify && l.SoContaEncargo)
+        return;
+    std::vector<TMovimentoPosterior> movimentos;
+    if (l.Tipo == ukModify)
+        movimentos.push_back({.Bem = l.Bem, .Data = l.InicioArmazenado, .Mensagem = ALTERACAO_MOVIMENTADA});
+    movimentos.push_back({.Bem = l.Bem, .Data = l.Inicio, .Mensagem = INCLUSAO_MOVIMENTADA});
+    verificar(Configuracao(l.Bem, l.Desde, INCLUSAO_CONTABILIZADA, std::move(movimentos)));
+}
 
 } // namespace
 
@@ -609,10 +658,7 @@ void TVexaDMPATCFGBEM::ValidarDado()
     if (FImportacao)
         return;
 
-    const bool editando = nClientDataSet()->State() == dsEdit;
-    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
     const int tipo = Tipo();
-    const int configuracao = Campo("TIPOCONFIGURACAO")->AsInteger();
     const QDate inicio = Campo("DATAINICIAL")->AsDate();
     TnField *data = Campo("DATAINICIAL");
     auto recusarNaData = [this, data](const QString &texto) {
@@ -620,7 +666,7 @@ void TVexaDMPATCFGBEM::ValidarDado()
         throw EnErro(texto);
     };
 
-    LerRecusasDaLinha(bem, tipo, configuracao, inicio, !editando, recusarNaData);
+    VerificarGravacaoPreviamente(nClientDataSet()->State() == dsEdit ? ukModify : ukInsert, recusarNaData);
     if (tipo == 4 && Campo("PRODUCAOMENSALUNIDADES")->AsFloat() > Campo("PRODUCAOTOTALUNIDADES")->AsFloat())
         throw EnField(QStringLiteral("PRODUCAOMENSALUNIDADES"),
                       QStringLiteral("A produção mensal estimada não pode ser maior que a capacidade de produção!"),
@@ -636,12 +682,6 @@ void TVexaDMPATCFGBEM::ValidarDado()
                                  TnTipoDialogo::Confirmacao, {QStringLiteral("Não"), QStringLiteral("Sim")})
                == 0)
         recusarNaData(CANCELADO);
-
-    if (!(editando && SoContaEncargoAlterada(nClientDataSet()))) {
-        VexaContabilizacaoMovimento::Verificar(
-            FCodigoEmpresa,
-            Configuracao(bem, inicio, INCLUSAO_CONTABILIZADA, {{.Bem = bem, .Data = inicio, .Mensagem = INCLUSAO_MOVIMENTADA}}));
-    }
 
     // A schedule that would pass the engine's horizon short of its base is refused.
     TVexaServicos::VerificarHorizonteConfiguracao(ConfiguracaoEditada());
@@ -730,25 +770,21 @@ void TVexaDMPATCFGBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind k
 void TVexaDMPATCFGBEM::VerificarGravacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda,
                                          TnClientDataSet *delta, TnUpdateKind kind)
 {
-    auto valor = [delta](const char *coluna) { return PegarValorDelta(delta, QLatin1String(coluna)); };
-    const qint64 bem = valor("CODIGOBEM").toLongLong();
-    const int tipo = valor("TIPODEPRECIACAO").toInt();
-    TnField *inicio = delta->FieldByName(QStringLiteral("DATAINICIAL"));
-    const QDate antigo = inicio->OldValue().toDate();
-    if (kind == ukDelete) {
-        guarda.Verificar(Exclusao(bem, antigo));
-        LerRecusasDaExclusao(bem, valor("CODIGOCFGBEM").toLongLong(), tipo, antigo);
-        return;
-    }
-    LerRecusasDaLinha(bem, tipo, valor("TIPOCONFIGURACAO").toInt(), inicio->AsDate(), kind == ukInsert,
-                      [](const QString &texto) { throw EnErro(texto); });
-    if (kind == ukInsert || !SoContaEncargoAlterada(delta)) {
-        std::vector<TMovimentoPosterior> movimentos;
-        if (kind == ukModify)
-            movimentos.push_back({.Bem = bem, .Data = antigo, .Mensagem = ALTERACAO_MOVIMENTADA});
-        movimentos.push_back({.Bem = bem, .Data = inicio->AsDate(), .Mensagem = INCLUSAO_MOVIMENTADA});
-        guarda.Verificar(Configuracao(bem, InicioDaMudanca(inicio), INCLUSAO_CONTABILIZADA, std::move(movimentos)));
-    }
+    LerRecusasDaGravacao(
+        LinhaGravada(delta, kind, InicioDaMudanca(delta->FieldByName(QStringLiteral("DATAINICIAL"))),
+                     kind == ukModify && SoContaEncargoAlterada(delta)),
+        [&guarda](const TVerificacaoGravacao &v) { guarda.Verificar(v); },
+        [](const QString &texto) { throw EnErro(texto); });
+}
+
+void TVexaDMPATCFGBEM::VerificarGravacaoPreviamente(TnUpdateKind kind,
+                                                    const std::function<void(const QString &)> &recusar)
+{
+    TnClientDataSet *ds = nClientDataSet();
+    LerRecusasDaGravacao(
+        LinhaGravada(ds, kind, InicioDaMudanca(Campo("DATAINICIAL")), kind == ukModify && SoContaEncargoAlterada(ds)),
+        [this](const TVerificacaoGravacao &v) { VexaContabilizacaoMovimento::VerificarPreviamente(FCodigoEmpresa, v); },
+        recusar);
 }
 
 void TVexaDMPATCFGBEM::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)
@@ -859,7 +895,7 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeEdit(TnClientDataSet *)
         return;
     const QDate inicio = Campo("DATAINICIAL")->AsDate();
     const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
-    VexaContabilizacaoMovimento::Verificar(
+    VexaContabilizacaoMovimento::VerificarPreviamente(
         FCodigoEmpresa, Configuracao(bem, inicio,
                                      QStringLiteral("Não é possível alterar as informações da configuração pois o "
                                                     "bem possui períodos contabilizados após a data inicial da "
@@ -869,13 +905,8 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeEdit(TnClientDataSet *)
 
 void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
-    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
-    const qint64 codigo = Campo("CODIGOCFGBEM")->AsLargeInt();
-    const QDate inicio = Campo("DATAINICIAL")->AsDate();
-    if (!FImportacao) {
-        VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, Exclusao(bem, inicio));
-        LerRecusasDaExclusao(bem, codigo, Tipo(), inicio);
-    }
+    if (!FImportacao)
+        VerificarGravacaoPreviamente(ukDelete, [](const QString &texto) { throw EnErro(texto); });
     TVexaDMPatBemDetalhe::nClientDataSetBeforeDelete(ds);
 }
 

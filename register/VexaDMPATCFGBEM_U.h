@@ -128,10 +128,12 @@ private:
     static bool SoContaEncargoAlterada(TnClientDataSet *ds);
     bool PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipoDepreciacao) const;
     // The save's refusals read again in its transaction, under the guard: the
-    // rows of the asset's books, its movements and posted periods, as the
-    // form's early checks (ValidarDado, the edit's and the delete's) read them.
+    // rows of the asset's books, its movements and posted periods, through
+    // the one reader of the form's early check (VerificarGravacaoPreviamente,
+    // before a row is posted or deleted; `recusar` raises).
     void VerificarGravacao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, TnClientDataSet *delta,
                            TnUpdateKind kind);
+    void VerificarGravacaoPreviamente(TnUpdateKind kind, const std::function<void(const QString &)> &recusar);
     // The row's write (`gravar`), then the rows read again, also when it fails.
     void GravarERelerRegistros(const std::function<void()> &gravar);
     void Reposicionar(qint64 codigoCfgBem);

@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "EnField.h"
+#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -12,6 +13,7 @@
 #include "TnClientDataSet.h"
 #include "TnControleConfiguracaoPat.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMConexao.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "TnSelecao.h"
@@ -448,6 +450,13 @@ void TVexaDMPATCFGDACON::GerarCreditosDacon(qint64 codigoBem, int seq)
     TVexaServicosDACON::GerarCreditosDaconBem(codigoBem, QDate(), seq);
     if (!FImportacao && !ModoWeb() && FDMCredito)
         FDMCredito->Refresh();
+}
+
+void TVexaDMPATCFGDACON::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
+{
+    NbloqueioBem::BloquearEncargosDosBens(nDMConexao(),
+                                          {PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong()});
+    TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
 }
 
 void TVexaDMPATCFGDACON::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)

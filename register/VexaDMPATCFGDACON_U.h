@@ -23,6 +23,9 @@ public:
     void ValidarDado() override;
     void nClientDataSetNewRecord(TnClientDataSet *ds) override;
     void nClientDataSetBeforePost(TnClientDataSet *ds) override;
+    // The company's charge lock before the row and its credits are written, as
+    // every writer of credits takes it: a posting run reads them under it.
+    void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
     void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind) override;
 
     // The suggested end of the credit period; written into an empty DATAFINAL

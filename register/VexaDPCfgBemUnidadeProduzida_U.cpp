@@ -146,7 +146,7 @@ TnField *TVexaDPCfgBemUnidadeProduzida::Campo(const char *nome) const
 void TVexaDPCfgBemUnidadeProduzida::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    VexaContabilizacaoMovimento::Verificar(int(FParams.pCodigoEmpresa), PeriodosContabilizados());
+    VexaContabilizacaoMovimento::VerificarPreviamente(int(FParams.pCodigoEmpresa), PeriodosContabilizados());
 }
 
 // Any branch of the company posted from the month.

@@ -4,6 +4,7 @@
 #include "EnErro.h"
 #include "EnField.h"
 #include "InsertPatCFGDACON.h"
+#include "NbloqueioBem.h"
 #include "NmapaLinha.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -13,12 +14,14 @@
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnField.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
 #include "VexaCalculoCreditosDacon.h"
 
 #include <QMetaType>
+#include <vector>
 
 // ---- Arithmetic and descriptions ---------------------------------------------------------------------
 
@@ -736,14 +739,18 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::SalvarAlteracoes()
         TnClientDataSet *ds;
         ~TReativar() { ds->EnableControls(); }
     } reativar{FCdsVisual};
-    int selecionadas = 0;
+    std::vector<qint64> bens;
     for (FCdsVisual->First(); !FCdsVisual->Eof(); FCdsVisual->Next())
-        selecionadas += Selecionada();
+        if (Selecionada())
+            bens.push_back(FMapVisual.CODIGOBEM->AsLargeInt());
     std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(nullptr);
-    progresso->ConfigurarProgressoTotal(selecionadas, QStringLiteral("Salvando Créditos Dacon..."));
+    progresso->ConfigurarProgressoTotal(int(bens.size()), QStringLiteral("Salvando Créditos Dacon..."));
     FCursores->EncargosCarregados = false;
     TnTransacao transacao;
     try {
+        // The companies' charge lock before the assets' rows, as every writer
+        // of credits takes it: a posting run reads these credits under it.
+        NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), bens);
         for (FCdsVisual->First(); !FCdsVisual->Eof(); FCdsVisual->Next()) {
             if (!Selecionada())
                 continue;

@@ -121,7 +121,7 @@ TVerificacaoGravacao LerRecusasDaExclusao(qint64 codigoBem, const QDate &dataAqu
 
 void VerificarExclusaoPreviamente(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
 {
-    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, LerRecusasDaExclusao(codigoBem, dataAquisicao));
+    VexaContabilizacaoMovimento::VerificarPreviamente(codigoEmpresa, LerRecusasDaExclusao(codigoBem, dataAquisicao));
 }
 
 void VerificarExclusao(const VexaContabilizacaoMovimento::TGravacaoGuardada &guarda, qint64 codigoBem,

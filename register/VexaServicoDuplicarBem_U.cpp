@@ -2,7 +2,6 @@
 
 #include "Abort.h"
 #include "EnErro.h"
-#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nutil.h"
 #include "NutilSQL.h"
@@ -10,11 +9,11 @@
 #include "TVexaCopiadorBem.h"
 #include "TVexaRepositorioBem.h"
 #include "TnClientDataSet.h"
-#include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
 #include "Utilitarios.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaFrmDuplicarAdicoes_U.h"
 #include "VexaFrmDuplicarBem_U.h"
 
@@ -240,7 +239,8 @@ void TVexaServicoDuplicarBem::GravarBens(qint64 origem, int empresa, const QList
         return;
     try {
         TnTransacao transacao;
-        NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
+        const VexaContabilizacaoMovimento::TGravacaoGuardada guarda(
+            empresa, {}, VexaContabilizacaoMovimento::TGravacaoGuardada::NumerandoBens);
         VerificarNumerosEChapeiras(empresa, bens);
         TVexaCopiadorBem::CopiarBens(origem, bens, TABELAS_DUPLICADAS);
         transacao.Commit();

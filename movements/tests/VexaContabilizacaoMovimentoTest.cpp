@@ -709,9 +709,9 @@ TEST_F(ContabilizacaoMovimento, CancelamentoRecusadoAntesDeUmCustoAtribuidoPoste
 
 // Each refusal a write checks is read again under its guard: a second session
 // commits, between the write's validation and its write, what refuses it (a
-// later residual value change, configuration, movement or apurated period);
-// the write is refused with its own message and leaves every table as the
-// second session left it.
+// later residual value change, configuration, movement or apurated period, the
+// asset's removal); the write is refused with its own message and leaves every
+// table as the second session left it.
 TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
 {
     // A later configuration of the corporate book (the fiscal one: `tipo` 1)
@@ -889,6 +889,25 @@ TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
          },
          QStringLiteral("Não é possível cancelar a transferência pois existem custos atribuídos após a data da "
                         "mesma!")},
+        // The asset removed (as a merge's cancellation removes the merged
+        // asset) once the run has shown it: refused, not said changed.
+        {"alteração da quantidade, bem removido depois", 937, {},
+         [](qint64 bem, const std::function<void()> &entre) {
+             TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAlterarQuantidadeBem"));
+             auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
+             processo->npqPowerParam->PreencherComoUsuario({P("pCodigoEmpresa", QStringLiteral("1")),
+                                                            P("pCodigoBem", QString::number(bem)),
+                                                            P("pQuantidade", QStringLiteral("5"))});
+             processo->ExecutarValidacao();
+             processo->GetMsgTreeLista()->SetAoAdicionar([&](const QString &linha) {
+                 if (linha.contains(QStringLiteral("Quantidade Atual")))
+                     entre();
+             });
+             processo->Executar();
+             return processo->GetMsgTreeLista()->Texto();
+         },
+         [](qint64 bem) { return QStringList{QStringLiteral("delete from PATBEM where CODIGOBEM = %1").arg(bem)}; },
+         QStringLiteral("Codigo do bem não cadastrado")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Nome);

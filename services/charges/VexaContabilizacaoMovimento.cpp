@@ -49,31 +49,39 @@ std::vector<int> EstabsDasAlocacoes(const QDate &data, const TAlocacoesMovimento
     return estabs;
 }
 
+// The one reader of both checks: later movements, in order, then posted periods.
+void Recusar(int codigoEmpresa, const TVerificacaoGravacao &verificacao)
+{
+    for (const TMovimentoPosterior &m : verificacao.Movimentos)
+        if (TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data)
+            && !(m.OperacaoDoDia != 0 && TVexaServicos::EhUltimaOperacaoDoDia(m.Bem, m.OperacaoDoDia)))
+            throw ErroServico(m.Mensagem);
+    if (VexaContabilizacaoMovimento::PossuiContabilizacao(codigoEmpresa, verificacao.Data, verificacao.Alocacoes))
+        throw ErroServico(verificacao.MensagemContabilizado);
+}
+
 } // namespace
 
 namespace VexaContabilizacaoMovimento {
 
-TGravacaoGuardada::TGravacaoGuardada(int codigoEmpresa, const std::vector<qint64> &bens)
+TGravacaoGuardada::TGravacaoGuardada(int codigoEmpresa, const std::vector<qint64> &bens, TNumeracao numeracao)
     : FCodigoEmpresa(codigoEmpresa)
 {
     NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), codigoEmpresa);
+    if (numeracao == NumerandoBens)
+        NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), codigoEmpresa);
     if (!bens.empty())
         NbloqueioBem::BloquearBens(nDMConexao(), bens);
 }
 
 void TGravacaoGuardada::Verificar(const TVerificacaoGravacao &verificacao) const
 {
-    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, verificacao);
+    Recusar(FCodigoEmpresa, verificacao);
 }
 
-void Verificar(int codigoEmpresa, const TVerificacaoGravacao &verificacao)
+void VerificarPreviamente(int codigoEmpresa, const TVerificacaoGravacao &verificacao)
 {
-    for (const TMovimentoPosterior &m : verificacao.Movimentos)
-        if (TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data)
-            && !(m.OperacaoDoDia != 0 && TVexaServicos::EhUltimaOperacaoDoDia(m.Bem, m.OperacaoDoDia)))
-            throw ErroServico(m.Mensagem);
-    if (PossuiContabilizacao(codigoEmpresa, verificacao.Data, verificacao.Alocacoes))
-        throw ErroServico(verificacao.MensagemContabilizado);
+    Recusar(codigoEmpresa, verificacao);
 }
 
 QString PerguntaInclusaoContabilizada()

@@ -2,11 +2,12 @@
 // The guarded write: every write dated D that changes an asset's charges (a
 // movement, its cancellation, a configuration, an allocation, a revaluation, a
 // residual value change, an asset's delete, a merge, a recalculation) takes,
-// inside the transaction that writes, the company's charge lock (and the rows of
-// the assets it changes where it needs them), and only then reads what it
-// checks: the asset's later movements where the write asks, and the posted
-// periods. So no month is posted, and no movement written, between the check
-// and the write; each write keeps its own messages.
+// inside the transaction that writes, the company's charge lock, then, for a
+// write that numbers new assets, the company's numbering lock, then the rows of
+// the assets it changes where it needs them, always in that order; only then
+// does it read what it checks: the asset's later movements where the write
+// asks, and the posted periods. So no month is posted, and no movement
+// written, between the check and the write; each write keeps its own messages.
 //
 // Posted months and the allocations a write changes. A write dated D rewrites
 // from D on the charges of the allocations it touches, in whichever branch each
@@ -50,26 +51,36 @@ struct TVerificacaoGravacao {
 
 namespace VexaContabilizacaoMovimento {
 
-// The company's charge lock (then the rows of `bens`, in code order), taken in
-// the open transaction on construction; Verificar checks under it. Raises
-// without an open transaction. Each write's other refusals that another write
-// can change are read under it too, in the write's check taking the guard by
-// const reference (`VerificarX(const TGravacaoGuardada &guarda, ...)`); the
-// same check before the transaction, a form's early refusal, is
-// `VerificarXPreviamente`.
+// Takes, in the open transaction, on construction: the company's charge lock,
+// the company's numbering lock when the write numbers new assets
+// (`NumerandoBens`: the merge, the split, the duplications, the asset's
+// insert), then the rows of `bens` in code order; every writer locks in this
+// order, so two writers never wait on each other in a circle. The locks last
+// until the transaction ends, not while the object lives: a guard made as a
+// temporary still holds them for the rest of the write. Raises without an open
+// transaction. Verificar checks under them. Each write's other refusals that
+// another write can change are read under them too, in the write's check
+// taking the guard by const reference (`VerificarX(const TGravacaoGuardada
+// &guarda, ...)`); the same check before the transaction, a form's or a
+// process's early refusal, is `VerificarXPreviamente`, and both read through
+// one reader.
 class TGravacaoGuardada {
 public:
-    explicit TGravacaoGuardada(int codigoEmpresa, const std::vector<qint64> &bens = {});
-    // Refuses (ErroServico with the write's message) as the free Verificar.
+    enum TNumeracao { SemNumeracao, NumerandoBens };
+
+    explicit TGravacaoGuardada(int codigoEmpresa, const std::vector<qint64> &bens = {},
+                               TNumeracao numeracao = SemNumeracao);
+    // Refuses (ErroServico with the write's message) as VerificarPreviamente.
     void Verificar(const TVerificacaoGravacao &verificacao) const;
 
 private:
     int FCodigoEmpresa;
 };
 
-// The same checks without the locks: a form's or a process's refusal before its
-// transaction (the write checks again under the locks).
-void Verificar(int codigoEmpresa, const TVerificacaoGravacao &verificacao);
+// The same checks without the locks: a form's or a process's early refusal
+// before its transaction (the write checks again under the guard). Nothing
+// inside a write calls it.
+void VerificarPreviamente(int codigoEmpresa, const TVerificacaoGravacao &verificacao);
 // The question a write that creates an asset with charges in posted months
 // asks before it goes on (the asset's save, its duplication and the addition's).
 QString PerguntaInclusaoContabilizada();

@@ -83,7 +83,7 @@ void TVexaServicosBaixa::VerificarData(const VexaContabilizacaoMovimento::TGrava
 
 void TVexaServicosBaixa::VerificarDataPreviamente(int codigoEmpresa, qint64 codigoBem, const QDate &data)
 {
-    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, LerRecusasDaData(codigoBem, data));
+    VexaContabilizacaoMovimento::VerificarPreviamente(codigoEmpresa, LerRecusasDaData(codigoBem, data));
 }
 
 qint64 TVexaServicosBaixa::EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai)
