@@ -1,7 +1,8 @@
 // The asset split on its form, as a user drives it: the chairs' row edited, a
 // save with that row alone storing nothing and keeping the unsaved mark, then
 // Enter on the last row's value adding a part that is typed in (the total
-// counting its value before the row is stored), and Gravar
+// counting its value before the row is stored, and a stored part's new value
+// once its cell is confirmed), and Gravar
 // storing the new addition with its share of the allocation, configurations
 // and charges. In the main window, with the message boxes a user answers: a
 // save refused leaves the user on the row they stood on, with the focus, so
@@ -116,6 +117,19 @@ TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAdditio
     DigitarNaGrade(v, QStringLiteral("Cadeiras da sala 2"));
     DigitarNaGrade(v, QStringLiteral("5"));
     DigitarNaGrade(v, QStringLiteral("5950"));
+    // The stored part's value changed: the total counts the new value once
+    // the cell is confirmed, by leaving it or by Enter.
+    clicar(quantidade + 1);
+    ASSERT_EQ(m->rowCount(), 2);
+    QTest::keyClicks(v, QStringLiteral("6"));
+    ASSERT_NE(v->indexWidget(v->currentIndex()), nullptr);
+    QTest::keyClicks(v->indexWidget(v->currentIndex()), QStringLiteral("000"));
+    clicar(quantidade - 1);
+    EXPECT_EQ(m->index(1, quantidade + 1).data().toString(), QStringLiteral("6.000,00"));
+    EXPECT_EQ(total(), "23.850,00");
+    clicar(quantidade + 1);
+    DigitarNaGrade(v, QStringLiteral("5950"));
+    EXPECT_EQ(total(), "23.800,00");
     // That Enter added one more, left empty: it is not a part.
     ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->index(1, quantidade).data().toString() + QLatin1Char('|')
