@@ -430,8 +430,9 @@ QMenu *TnFrmPowerParam::MenuGrade(const TnModeloGrid &grid)
         q->setObjectName(item.Name);
         if (item.ShortCut != 0)
             q->setShortcut(QKeySequence(item.ShortCut));
-        connect(q, &QAction::triggered, this, [executar = item.Executar] {
+        connect(q, &QAction::triggered, this, [this, executar = item.Executar] {
             try {
+                SeguirLinhasDestacadas();
                 if (executar)
                     executar();
             } catch (...) {
@@ -440,6 +441,18 @@ QMenu *TnFrmPowerParam::MenuGrade(const TnModeloGrid &grid)
         });
     }
     return menu;
+}
+
+void TnFrmPowerParam::SeguirLinhasDestacadas()
+{
+    // A click or an arrow key moves the view alone; the dataset's cursor
+    // stays where the last key, edit or action left it. A row already under
+    // the cursor is left alone (moving would store a row being edited).
+    for (qsizetype i = 0; i < FModelos.size(); ++i) {
+        const QModelIndex atual = FGrades[i]->currentIndex();
+        if (atual.isValid() && atual.row() != FModelos[i]->LinhaAtual())
+            FModelos[i]->IrParaLinha(atual.row());
+    }
 }
 
 QAction *TnFrmPowerParam::Acao(const QString &nome) const
@@ -464,6 +477,7 @@ QAction *TnFrmPowerParam::CriarToolButton(const QString &caption, const QString 
             return;
         TnEdicaoGrade::ConfirmarEditores(this);
         try {
+            SeguirLinhasDestacadas();
             if (handler)
                 handler();
         } catch (...) {
@@ -633,6 +647,7 @@ void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
     const int coluna = grade ? grade->currentIndex().column() : -1;
     bool recusada = false;
     try {
+        SeguirLinhasDestacadas();
         FDM->ExecutarAction(nome);
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());

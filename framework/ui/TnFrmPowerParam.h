@@ -115,6 +115,10 @@ protected:
 private:
     void Montar();
     void MontarAcoes();
+    // Each grid's dataset on the row its view highlights, however the user
+    // got there (a click, the arrow keys): an action on "the current row"
+    // works on that one.
+    void SeguirLinhasDestacadas();
     // The report grid follows what the process's report names now (its
     // dataset, columns and totals may change with the parameters).
     void LerGradeRelatorio();

@@ -1,11 +1,13 @@
 // The asset split on its form, as a user drives it: the chairs' row edited, a
 // save with that row alone storing nothing and keeping the unsaved mark, then
 // Enter on the last row's value adding a part that is typed in (the total
-// counting its value before the row is stored), and Gravar
+// counting its value before the row is stored, and a stored part's new value
+// once its cell is confirmed), and Gravar
 // storing the new addition with its share of the allocation, configurations
 // and charges. In the main window, with the message boxes a user answers: a
 // save refused leaves the user on the row they stood on, with the focus, so
-// that the next Delete takes that part away.
+// that the next Delete takes that part away. "Excluir Bem" on the tool bar
+// takes away the part the user highlighted, however they got there.
 
 #include "DigitarGrade.h"
 #include "Nutilform.h"
@@ -36,6 +38,8 @@ using namespace VexaTest;
 namespace {
 
 class DesmembrarNoDesktop : public MovimentoNoDesktop {};
+
+class DesmembrarExcluirDestacado : public MovimentoNoDesktop, public ::testing::WithParamInterface<TDestaque> {};
 
 std::string Cabecalho(TnGradeDataSet *m, const QModelIndex &i)
 {
@@ -116,6 +120,19 @@ TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAdditio
     DigitarNaGrade(v, QStringLiteral("Cadeiras da sala 2"));
     DigitarNaGrade(v, QStringLiteral("5"));
     DigitarNaGrade(v, QStringLiteral("5950"));
+    // The stored part's value changed: the total counts the new value once
+    // the cell is confirmed, by leaving it or by Enter.
+    clicar(quantidade + 1);
+    ASSERT_EQ(m->rowCount(), 2);
+    QTest::keyClicks(v, QStringLiteral("6"));
+    ASSERT_NE(v->indexWidget(v->currentIndex()), nullptr);
+    QTest::keyClicks(v->indexWidget(v->currentIndex()), QStringLiteral("000"));
+    clicar(quantidade - 1);
+    EXPECT_EQ(m->index(1, quantidade + 1).data().toString(), QStringLiteral("6.000,00"));
+    EXPECT_EQ(total(), "23.850,00");
+    clicar(quantidade + 1);
+    DigitarNaGrade(v, QStringLiteral("5950"));
+    EXPECT_EQ(total(), "23.800,00");
     // That Enter added one more, left empty: it is not a part.
     ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->index(1, quantidade).data().toString() + QLatin1Char('|')
@@ -209,3 +226,67 @@ TEST_F(DesmembrarNoDesktop, AfterARefusedSaveDeleteTakesAwayThePartTheUserStoodO
         EXPECT_EQ(m->index(0, quantidade).data().toString(), QStringLiteral("15"));
     }
 }
+
+TEST_P(DesmembrarExcluirDestacado, ExcluirBemNaBarraTiraAParteDestacada)
+{
+    auto *dm = qobject_cast<TnDMPowerParamGrid *>(Nutilform::CriarDM(QStringLiteral("TVexaDPDesmembrarBem")));
+    ASSERT_NE(dm, nullptr);
+    std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+    form->show();
+    dm->npqPowerParam->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    dm->npqPowerParam->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("10"));
+    ASSERT_TRUE(form->Executar());
+    QTableView *v = form->Grades().value(0);
+    ASSERT_NE(v, nullptr);
+    TnGradeDataSet *m = form->ModeloGrade(0);
+    const int valor = int(m->Campos().indexOf(QStringLiteral("Valor")));
+    v->setFocus();
+    v->setCurrentIndex(m->index(0, valor));
+    // Three parts under the asset, each added by Enter on the last value; the
+    // last Enter leaves the user on a new empty row.
+    DigitarNaGrade(v, QStringLiteral("23200"));
+    for (const char *texto : {"Parte A", "1", "100", "Parte B", "1", "200", "Parte C", "1", "300"})
+        DigitarNaGrade(v, QString::fromUtf8(texto));
+    ASSERT_EQ(m->rowCount(), 5);
+    ASSERT_EQ(m->LinhaPendente(), 4);
+
+    Destacar(v, GetParam(), 1);
+    QWidget *excluir = form->findChild<QToolBar *>()->widgetForAction(form->Acao(QStringLiteral("miLimparValor")));
+    ASSERT_NE(excluir, nullptr);
+    QTest::mouseClick(excluir, Qt::LeftButton);
+    QApplication::processEvents();
+    const QStringList partes = {QStringLiteral("Parte A"), QStringLiteral("Parte B"), QStringLiteral("Parte C")};
+    const double valores[] = {100, 200, 300};
+    QStringList ficam;
+    double restante = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != GetParam().Linha) {
+            ficam << partes[i];
+            restante += valores[i];
+        }
+    const int descricao = int(m->Campos().indexOf(QStringLiteral("Descricao")));
+    QStringList vistas;
+    for (int r = 1; r < m->rowCount(); ++r)
+        vistas << m->index(r, descricao).data().toString();
+    ASSERT_EQ(vistas.join(QLatin1Char(';')).toStdString(), ficam.join(QLatin1Char(';')).toStdString());
+
+    // The asset keeps what the parts left, and the save stores the two parts that stayed.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(0, valor)).center());
+    DigitarNaGrade(v, QString::number(23800 - restante, 'f', 0));
+    {
+        Respostas r;
+        r.Esperar(QStringLiteral("Tem certeza que deseja desmembrar o Bem? Lembre-se que o processo é irreversivel sem "
+                                 "um Backup da base."),
+                  0);
+        r.EsperarContendo(QStringLiteral("Desmembramento realizado com sucesso!"), 0);
+        form->Acao(QStringLiteral("actGravar"))->trigger();
+    }
+    QStringList gravadas;
+    for (int i = 0; i < 2; ++i)
+        gravadas << QStringLiteral("%1|%2").arg(ficam[i]).arg(valores[partes.indexOf(ficam[i])]);
+    EXPECT_EQ(Tabela("select DESCRISAO, VALOR from PATBEM where NUMEROBEM = 8 and CODIGOEMPRESA = 1 and ADICAO > 0 "
+                     "order by ADICAO"),
+              gravadas.join(QLatin1Char('\n')).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Linhas, DesmembrarExcluirDestacado, ::testing::ValuesIn(Destaques()), NomeDestaque);
