@@ -411,7 +411,7 @@ void TVexaDPAglutinarPatObjCtb::actGravarExecute(TnAction *sender)
                                "TVexaDCPatrimonioObjCCusto", "TVexaDMPatrimonioObjLFisico", "TVexaDCPatrimonioObjLFisico"})
         Nutildb::AtualizarDM(QLatin1String(classe), QString(), n.Empresa);
     Ndialogs::nShowMessageConclusion(QStringLiteral("Aglutinação realizada com Sucesso!\nItem número lançamento: ")
-                                         + QString::number(FCodigoItemAglutinado));
+                                     + QString::number(FCodigoItemAglutinado));
 }
 
 void TVexaDPAglutinarPatObjCtb::actCancelarExecute(TnAction *sender)
