@@ -107,6 +107,8 @@ void TVexaDPAglutinarPatObjCtb::DataModuleCreate()
                          .Rotulo = QStringLiteral("Valor Patrimônio"), .Formato = QStringLiteral("#,##0.00")}});
     ds->CreateDataSet();
     ds->SetLogChanges(false);
+    // A row names an item: one with a value alone is refused, naming the column.
+    ds->FieldByName(QStringLiteral("CodigoPatrimonioObjCtb"))->Required = true;
     ds->OnNewRecord = [this](TnClientDataSet *d) { d->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsInteger(Empresa()); };
     ds->AfterPost = [this](TnClientDataSet *d) { AposGravarLinha(d); };
     ds->AfterDelete = [this](TnClientDataSet *) {
@@ -279,6 +281,8 @@ void TVexaDPAglutinarPatObjCtb::AposGravarLinha(TnClientDataSet *ds)
         Empresa(), ds->FieldByName(QStringLiteral("CodigoPatrimonioObjCtb"))->AsLargeInt());
     if (!recusa.isEmpty()) {
         ds->Delete();
+        // The row is gone; the reason stays in the form's messages after the box closes.
+        GetMsgTreeLista()->MsgTree(ntMsgAviso, recusa);
         throw EnParam(QStringLiteral("pDataLctoPat"), recusa);
     }
     CalcularResumo();
@@ -369,8 +373,10 @@ void TVexaDPAglutinarPatObjCtb::actGravarExecute(TnAction *sender)
 {
     TnDMPowerParamTab::actGravarExecute(sender);
     TnClientDataSet *ds = nClientDataSet;
-    if (ds->State() == dsEdit || ds->State() == dsInsert)
-        ds->Post();
+    // A row added and left empty is dropped, as the grid drops it.
+    ds->CheckBrowseMode();
+    if (ds->IsEmpty())
+        throw EnErro(QStringLiteral("Nenhum item foi selecionado para a aglutinação!"));
     if (Ndialogs::nMessageDlg(QStringLiteral("Deseja realmente aglutinar estes patrimonios? Todos os patrimonios "
                                              "listados serão baixados completamente!"),
                               TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
@@ -404,10 +410,8 @@ void TVexaDPAglutinarPatObjCtb::actGravarExecute(TnAction *sender)
     for (const char *classe : {"TVexaDMPatrimonioObjCtb", "TVexaDCPatrimonioObjCtb", "TVexaDMPatrimonioObjCCusto",
                                "TVexaDCPatrimonioObjCCusto", "TVexaDMPatrimonioObjLFisico", "TVexaDCPatrimonioObjLFisico"})
         Nutildb::AtualizarDM(QLatin1String(classe), QString(), n.Empresa);
-    // An empty list stored nothing.
-    if (FCodigoItemAglutinado)
-        Ndialogs::nShowMessageConclusion(QStringLiteral("Aglutinação realizada com Sucesso!\nItem número lançamento: ")
-                                         + QString::number(FCodigoItemAglutinado));
+    Ndialogs::nShowMessageConclusion(QStringLiteral("Aglutinação realizada com Sucesso!\nItem número lançamento: ")
+                                     + QString::number(FCodigoItemAglutinado));
 }
 
 void TVexaDPAglutinarPatObjCtb::actCancelarExecute(TnAction *sender)

@@ -110,12 +110,25 @@ void TVexaDPConfigContabilizacaoItem::DataModuleCreate()
         if (!FEmExecucao)
             CampoItem(d, "Alterado")->SetAsInteger(1);
     };
+    // The grid stores a typed account as soon as its cell is confirmed: the row
+    // is still the one being edited until the cursor leaves it.
+    ds->AfterPost = [this](TnClientDataSet *d) {
+        if (!FEmExecucao)
+            FLinhaEditada = d->GetBookmark();
+    };
+    ds->AfterScroll = [this](TnClientDataSet *d) {
+        if (d->GetBookmark() != FLinhaEditada)
+            FLinhaEditada = 0;
+    };
     // Enter posts the row being edited and moves to the next.
     nDBGrid.AoTeclar = [this](int tecla, Qt::KeyboardModifiers) {
         TnClientDataSet *d = nClientDataSet;
-        if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || d->State() != dsEdit)
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
             return false;
-        d->Post();
+        if (d->State() == dsEdit)
+            d->Post();
+        if (!FLinhaEditada || d->GetBookmark() != FLinhaEditada)
+            return false;
         d->Next();
         return true;
     };
@@ -156,6 +169,7 @@ void TVexaDPConfigContabilizacaoItem::Carregar()
     if (ds->State() == dsEdit || ds->State() == dsInsert)
         ds->Cancel();
     ds->EmptyDataSet();
+    FLinhaEditada = 0;
     FEmExecucao = true;
     struct TFim {
         TVexaDPConfigContabilizacaoItem *P;

@@ -40,4 +40,6 @@ private:
 
     TParams FParams;
     bool FEmExecucao = false;
+    // The row the user changed last, while the cursor stays on it (0: none).
+    qint64 FLinhaEditada = 0;
 };

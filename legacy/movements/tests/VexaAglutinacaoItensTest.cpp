@@ -402,8 +402,13 @@ TEST_F(AglutinacaoItens, RecusaDeUmaFonteDesfazTudo)
         EXPECT_EQ(Aglutinar(c.Itens, nullptr, false), Erro(PREFIXO + c.Mensagem));
         EXPECT_EQ(Tabelas(), antes);
     }
-    // Nothing listed: nothing written.
-    EXPECT_EQ(Aglutinar({}, nullptr, false), SemErro);
+    // Nothing listed: refused before the question, nothing written.
+    {
+        TnDMPtr dm = Aglutinacao();
+        Respostas r;
+        EXPECT_EQ(ErroDe([&] { DP(dm)->actGravarExecute(nullptr); }),
+                  Erro("Nenhum item foi selecionado para a aglutinação!"));
+    }
     EXPECT_EQ(Tabelas(), antes);
 }
 
