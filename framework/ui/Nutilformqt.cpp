@@ -138,7 +138,12 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
             condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;
     QString digitado;
-    const QString campoChave = chave.section(QLatin1Char(';'), 0, 0);
+    // Of a key of several fields ("CODIGOEMPRESA;CODIGOLOCALFISICO"), the last
+    // names the field's code, as for a panel's lookup and the field's
+    // description; when the lookup has no field of that name, the first.
+    QString campoChave = chave.section(QLatin1Char(';'), -1);
+    if (!ds->FindField(campoChave))
+        campoChave = chave.section(QLatin1Char(';'), 0, 0);
     TnClientDataSet *cds = dm->nClientDataSet();
     if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
                                [&] { escolhido = ds->FieldByName(campoChave)->Value(); }, campoChave, &digitado,

@@ -289,7 +289,8 @@ TEST_F(ConsultasNoDesktop, ALookupOnlyChoosesAndNeverWritesTheTableItLists)
 // group 2, "15" in the date 15/01/2020 of the land 20): the panel and the
 // register's field take it as typed (their run and save check it), the
 // register's key and the grid refuse it. A word takes the row it finds. Down
-// or a click after typing takes the row moved to.
+// or a click after typing takes the row moved to. A register keyed by company
+// and location goes to the location chosen, not to the company's code.
 TEST_F(ConsultasNoDesktop, WhatIsTypedInAChooserIsTheCodeTheFieldGetsOrRefuses)
 {
     const TCaminho painel{"Desmembramento, F2", "TVexaDPDesmembrarBem", "pCodigoBem", true, false, BENS, CODIGOS_BENS};
@@ -297,6 +298,8 @@ TEST_F(ConsultasNoDesktop, WhatIsTypedInAChooserIsTheCodeTheFieldGetsOrRefuses)
                             CODIGOS_BENS};
     const TCaminho grupo{"Cadastro Bem, F2 no Grupo", "TVexaDMPATBEM", "CODIGOGRUPO", false, false,
                          "select * from PATGRUPO order by CODIGOGRUPO", CODIGOS_BENS};
+    const TCaminho area{"Configurações de Área, F2 no Local", "TVexaDMPatInfoCtbAdicVandra", "CODIGOLOCALFISICO",
+                        false, false, "select * from LOCALFISICO order by CODIGOLOCALFISICO", CODIGOS_BENS};
     const TCaminho grade{"Aglutinação, F2 na grade", "TVexaDPAglutinarBem", "CodigoBem", false, false, BENS,
                          CODIGOS_BENS, true};
     struct TCaso {
@@ -323,6 +326,8 @@ TEST_F(ConsultasNoDesktop, WhatIsTypedInAChooserIsTheCodeTheFieldGetsOrRefuses)
         {&grupo, "2", "1", TFim::Enter, "1", ""},
         {&grupo, "2", "mobiliario", TFim::Enter, "5", ""},
         {&grupo, "2", "1", TFim::Abaixo, "3", ""},
+        {&area, "3", "8", TFim::Enter, "8", ""},
+        {&area, "3", "", TFim::Abaixo, "4", ""},
         {&grade, "321", "322", TFim::Enter, "322", ""},
         {&grade, "321", "15", TFim::Enter, "321", "Bem selecionado não pertence a empresa!"},
         {&grade, "321", "15", TFim::Confirmar, "321", "Bem selecionado não pertence a empresa!"},
