@@ -68,10 +68,14 @@ struct TnPedidoModal {
     int Altura = 0;
     // Choosers of a link (a field or column naming a row of a lookup): the
     // lookup's key field. A search text equal to a row's key highlights that
-    // row. When Digitado is set, Enter on a code that no row offered holds
-    // gives mrOk with the code there and the cursor left where it was: the
-    // caller takes it as typed in the link, whose rules accept or refuse it.
-    // The chooser opens on the row whose key is Atual (the code the link holds).
+    // row, and Enter or Confirmar takes it. When Digitado is set, Enter or
+    // Confirmar on a code that no row offered holds (for a numeric key, any
+    // number, whatever other column shows those digits; for a text key, a
+    // text that finds no row) gives mrOk with the code there and the cursor
+    // left where it was: the caller takes it as typed in the link, whose rules
+    // accept or refuse it. A row the user moved to or clicked in the list after
+    // typing is the one taken. The chooser opens on the row whose key is
+    // Atual (the code the link holds).
     QString Chave;
     QString *Digitado = nullptr;
     QString Atual;

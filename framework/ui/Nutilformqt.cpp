@@ -24,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -46,8 +47,9 @@ QHash<QString, TnFabricaForm> &ClassesForm()
 }
 
 // The chooser's window: title and size of the request, the list above, the
-// confirm and cancel buttons below.
-void MontarEscolha(QDialog &dlg, const TnPedidoModal &p, QWidget *conteudo)
+// confirm and cancel buttons below. Confirmar closes it when `confirmar` takes
+// what is chosen, as Enter does.
+void MontarEscolha(QDialog &dlg, const TnPedidoModal &p, QWidget *conteudo, const std::function<bool()> &confirmar)
 {
     dlg.setObjectName(QStringLiteral("frmEscolha"));
     dlg.setWindowTitle(p.Titulo);
@@ -57,7 +59,10 @@ void MontarEscolha(QDialog &dlg, const TnPedidoModal &p, QWidget *conteudo)
     botoes->addButton(p.Confirmar.isEmpty() ? QStringLiteral("Ok") : p.Confirmar, QDialogButtonBox::AcceptRole)
         ->setObjectName(QStringLiteral("btnConfirmar"));
     botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, [&dlg, confirmar] {
+        if (confirmar())
+            dlg.accept();
+    });
     QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dlg);
     layout->addWidget(conteudo, 1);
@@ -72,6 +77,37 @@ void DimensionarEscolha(QDialog &dlg, int largura)
     dlg.resize(qBound(560, largura, qMax(560, tela.width() * 9 / 10)),
                qBound(420, 560, qMax(420, tela.height() * 9 / 10)));
 }
+
+// Notes the user's own move in a chooser's list: a key that moves the
+// highlight (the search box sends Up, Down, Page Up and Page Down on to the
+// list) or a click on a row.
+class TnMovimentoNaLista : public QObject {
+public:
+    explicit TnMovimentoNaLista(QAbstractItemView *grade) : QObject(grade)
+    {
+        grade->installEventFilter(this);
+        grade->viewport()->installEventFilter(this);
+    }
+    bool Moveu = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick)
+            Moveu = true;
+        else if (ev->type() == QEvent::KeyPress)
+            switch (static_cast<QKeyEvent *>(ev)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End: Moveu = true; break;
+            default: break;
+            }
+        return false;
+    }
+};
 
 // The lookup's search: the lookup module's rows the filter keeps (empty: all)
 // in the chooser, opened on the field's code; the chosen row's key, or a code
@@ -102,7 +138,12 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
             condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;
     QString digitado;
-    const QString campoChave = chave.section(QLatin1Char(';'), 0, 0);
+    // Of a key of several fields ("CODIGOEMPRESA;CODIGOLOCALFISICO"), the last
+    // names the field's code, as for a panel's lookup and the field's
+    // description; when the lookup has no field of that name, the first.
+    QString campoChave = chave.section(QLatin1Char(';'), -1);
+    if (!ds->FindField(campoChave))
+        campoChave = chave.section(QLatin1Char(';'), 0, 0);
     TnClientDataSet *cds = dm->nClientDataSet();
     if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
                                [&] { escolhido = ds->FieldByName(campoChave)->Value(); }, campoChave, &digitado,
@@ -254,32 +295,64 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         if (!grade->selectionModel()->hasSelection() && filtro->rowCount() > 0)
             grade->selectRow(0);
     });
+    // The row whose key the text names: for a numeric key, the number typed
+    // ("040" names 40). `numero` tells whether the text is a number for a
+    // numeric key.
+    const bool chaveNumerica = campoChave
+                               && (campoChave->DataType() == ftSmallint || campoChave->DataType() == ftInteger
+                                   || campoChave->DataType() == ftLargeint);
+    const auto linhaDoCodigo = [&](const QString &texto, bool *numero = nullptr) -> qsizetype {
+        bool ok = false;
+        const qint64 n = chaveNumerica ? texto.trimmed().toLongLong(&ok) : 0;
+        if (numero)
+            *numero = ok;
+        return chaves.indexOf(ok ? QString::number(n) : texto.trimmed());
+    };
     // A code typed as it is: the row of that key is the one highlighted.
     if (campoChave)
-        QObject::connect(pesquisa, &QLineEdit::textChanged, grade, [grade, filtro, &chaves](const QString &texto) {
-            const qsizetype linha = chaves.indexOf(texto.trimmed());
+        QObject::connect(pesquisa, &QLineEdit::textChanged, grade, [grade, filtro, linhaDoCodigo](const QString &texto) {
+            const qsizetype linha = linhaDoCodigo(texto);
             const QModelIndex i = linha < 0 ? QModelIndex() : filtro->mapFromSource(filtro->sourceModel()->index(int(linha), 0));
             if (i.isValid())
                 grade->selectRow(i.row());
         });
-    // A code no row offered holds, given back as typed (a number for a
-    // numeric key); another text that finds nothing is left to be corrected.
+    // A row the user moves to or clicks after typing is the one chosen.
+    auto *movimento = new TnMovimentoNaLista(grade);
+    QObject::connect(pesquisa, &QLineEdit::textChanged, movimento, [movimento] { movimento->Moveu = false; });
+    // What Enter and Confirmar take: the row the user moved to in the list;
+    // else the row whose key is the text typed; else, for a numeric key, a
+    // number no listed row holds, given back as typed for the field's own
+    // rules, whatever other column shows those digits; else the row the search
+    // highlighted, and for a text key a text that finds nothing, as typed.
+    // Nothing (the window stays open) when there is nothing to take.
     QString digitado;
-    const auto codigoDigitado = [&]() -> bool {
+    int linhaTomada = -1;
+    const auto tomar = [&]() -> bool {
         const QString texto = pesquisa->text().trimmed();
-        if (!p.Digitado || !campoChave || texto.isEmpty() || filtro->rowCount() > 0)
-            return false;
-        bool numero = true;
-        if (campoChave->DataType() == ftSmallint || campoChave->DataType() == ftInteger
-            || campoChave->DataType() == ftLargeint)
-            texto.toLongLong(&numero);
-        if (numero)
-            digitado = texto;
-        return numero;
+        if (!movimento->Moveu && campoChave && !texto.isEmpty()) {
+            bool numero = false;
+            if (const qsizetype linha = linhaDoCodigo(texto, &numero); linha >= 0) {
+                linhaTomada = int(linha);
+                return true;
+            }
+            if (numero || (!chaveNumerica && filtro->rowCount() == 0)) {
+                if (!p.Digitado)
+                    return false;
+                digitado = texto;
+                return true;
+            }
+        }
+        linhaTomada = escolhida();
+        return linhaTomada >= 0;
     };
-    QObject::connect(grade, &QTableView::activated, &dlg, &QDialog::accept);
+    // A row activated in the list (a double click, Enter there) is the user's.
+    QObject::connect(grade, &QTableView::activated, &dlg, [&] {
+        movimento->Moveu = true;
+        if (tomar())
+            dlg.accept();
+    });
     QObject::connect(pesquisa, &QLineEdit::returnPressed, &dlg, [&] {
-        if (codigoDigitado() || escolhida() >= 0)
+        if (tomar())
             dlg.accept();
     });
     auto *conteudo = new QWidget(&dlg);
@@ -287,7 +360,7 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pesquisa);
     layout->addWidget(grade, 1);
-    MontarEscolha(dlg, p, conteudo);
+    MontarEscolha(dlg, p, conteudo, tomar);
     // Enter belongs to the search box and the grid, not to a default button.
     for (QPushButton *b : dlg.findChildren<QPushButton *>())
         b->setAutoDefault(false);
@@ -306,10 +379,7 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         *p.Digitado = digitado;
         return mrOk;
     }
-    const int linha = escolhida();
-    if (linha < 0)
-        return mrCancel;
-    ds->GotoBookmark(marcas.value(linha));
+    ds->GotoBookmark(marcas.value(linhaTomada));
     return mrOk;
 }
 

@@ -73,7 +73,10 @@ void Focar(QWidget *editor, QWidget *linha = nullptr);
 // `lerEscolhido` reads the row chosen before the dataset's own filter is back
 // in place. False when no row was chosen. With the lookup's key field, a code
 // typed in the search picks its row; with `digitado` too, a code no row
-// offered holds comes back there (true, `lerEscolhido` not called). It opens
+// offered holds comes back there (true, `lerEscolhido` not called): for a
+// numeric key any number, never a row that merely shows those digits in
+// another column. A row the user moves to or clicks after typing is the one
+// chosen. It opens
 // on the row whose key is `atual` (the code the link holds), else on the
 // dataset's current row. Nothing of the rows is edited.
 bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QString &titulo,

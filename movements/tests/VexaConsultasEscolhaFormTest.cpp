@@ -4,9 +4,12 @@
 // listed stays byte for byte as it was. Enter and Confirmar give the field the
 // row chosen; Cancelar and Esc leave it, and the register's row, as they were.
 // The chooser opens on the field's code, so Enter at once keeps it. A code no
-// row holds comes back to the field as typed, for the field's own rules.
+// row holds comes back to the field as typed, for the field's own rules, even
+// when another column of a listed row shows those digits; a row the user moves
+// to in the list is the one taken.
 
 #include "EnErro.h"
+#include "NutilCDS.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "Nutilformprocesso.h"
@@ -15,8 +18,10 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnDMPowerParam.h"
+#include "TnDMPowerParamTab.h"
 #include "TnFrmPowerParam.h"
 #include "TnFrmVisDataSet.h"
+#include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
 #include "TnResponderQt.h"
 #include "VexaMovimentoNoDesktop.h"
@@ -35,8 +40,10 @@ using namespace VexaTest;
 namespace {
 
 // How the chooser is left: a listed code typed then Enter, Confirmar,
-// Cancelar or Esc; Enter at once (nothing typed); a code no row holds, Enter.
-enum class TFim { Enter, Confirmar, Cancelar, Esc, EnterDireto, Desconhecido };
+// Cancelar or Esc; Enter at once (nothing typed); a code no row holds, Enter;
+// a text typed, then Down and Enter, or a click on the second row left and
+// Confirmar.
+enum class TFim { Enter, Confirmar, Cancelar, Esc, EnterDireto, Desconhecido, Abaixo, Clique };
 
 const char *Nome(TFim f)
 {
@@ -47,12 +54,15 @@ const char *Nome(TFim f)
     case TFim::Esc: return "código e Esc";
     case TFim::EnterDireto: return "Enter sem digitar";
     case TFim::Desconhecido: return "código de nenhuma linha e Enter";
+    case TFim::Abaixo: return "texto, seta para baixo e Enter";
+    case TFim::Clique: return "texto, clique na segunda linha e Confirmar";
     }
     return "";
 }
 
 // Where the lookup is opened from: a process's parameter (F2 in its editor or
-// its button) or a register's key field (F2 in its editor).
+// its button), a register's key field (F2 in its editor) or the link of the
+// asset merge's source list (F2 in its cell).
 struct TCaminho {
     const char *Nome;
     const char *Classe;
@@ -63,6 +73,7 @@ struct TCaminho {
     // the one the field holds, the one typed.
     const char *Tabela;
     const char *Codigos;
+    bool Grade = false;
 };
 
 const char *const BENS = "select * from PATBEM order by CODIGOBEM";
@@ -88,15 +99,51 @@ protected:
 
     // Opens the chooser from the path's field holding `atual`, leaves it as
     // `fim` says after typing `digitado`, and gives what the field holds then.
-    QString Escolher(const TCaminho &c, TFim fim, const QString &atual, const QString &digitado)
+    // With `recusa`, the refusal shown afterwards is read into Recusa.
+    QString Escolher(const TCaminho &c, TFim fim, const QString &atual, const QString &digitado, bool recusa)
     {
         Recusa.clear();
         TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(c.Classe));
         std::unique_ptr<QWidget> janela;
-        QLineEdit *editor = nullptr;
+        QWidget *editor = nullptr;
         QToolButton *botao = nullptr;
         std::function<QString()> valor;
-        if (c.Painel) {
+        std::function<void()> fechar = [] {};
+        if (c.Grade) {
+            // A new asset of branch 1, the panel filled and run; the source
+            // list holds `atual`, its cell the current one.
+            auto *processo = qobject_cast<TnDMPowerParamTab *>(dm.get());
+            EXPECT_NE(processo, nullptr) << c.Nome;
+            if (!processo)
+                return {};
+            for (const auto &[alias, v] :
+                 {std::pair{"pCodigoEmpresa", "1"}, {"pDataAglutinacao", "15/03/2026"}, {"pCodigoEstab", "1"},
+                  {"pContaContabil", "202"}, {"pCentroCusto", "11"}, {"pLocalFisico", "3"},
+                  {"pTipoDaconCredito", "1"}, {"pDataGarantia", "15/03/2027"}, {"pDescrisao", "Instalações"}})
+                processo->Param(QLatin1String(alias))->SetAsString(QString::fromUtf8(v));
+            TnFrmPowerParam *form = Nutilformprocesso::CriarFormProcesso(processo);
+            janela.reset(form);
+            form->show();
+            EXPECT_TRUE(form->Executar()) << c.Nome;
+            TnClientDataSet *lista = processo->nClientDataSet;
+            lista->Append();
+            lista->FieldByName(QLatin1String(c.Campo))->SetAsString(atual);
+            lista->Post();
+            form->Atualizar();
+            auto *visao = form->Grades().value(0);
+            TnGradeDataSet *modelo = form->ModeloGrade(0);
+            const int coluna = int(modelo->Campos().indexOf(QLatin1String(c.Campo)));
+            visao->setCurrentIndex(modelo->index(0, coluna));
+            editor = visao;
+            valor = [modelo, coluna] {
+                QStringList codigos;
+                for (int i = 0; i < modelo->rowCount(); ++i)
+                    codigos << modelo->index(i, coluna).data().toString();
+                return codigos.join(QLatin1Char(','));
+            };
+            // The list typed in is dropped with the window.
+            fechar = [processo] { processo->SetTemAlteracao(false); };
+        } else if (c.Painel) {
             auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
             EXPECT_NE(processo, nullptr) << c.Nome;
             if (!processo)
@@ -113,17 +160,23 @@ protected:
             if (!cadastro)
                 return {};
             janela.reset(Nutilformqt::CriarJanelaModulo(cadastro));
+            // The first row whose field holds `atual` (the key's own row).
             TnClientDataSet *ds = cadastro->nClientDataSet();
             EXPECT_TRUE(ds->Locate(QLatin1String(c.Campo), atual.toLongLong())) << c.Nome;
+            const bool chave =
+                Nutildb::SepararCampos(cadastro->ChavePrimaria()).contains(QLatin1String(c.Campo), Qt::CaseInsensitive);
             // The editor the user sees: the detail pages hold hidden editors
             // of their own key under the same name.
             for (QToolButton *b : janela->findChildren<QToolButton *>(QStringLiteral("btnPesquisar") + QLatin1String(c.Campo)))
                 if (b->isVisibleTo(janela.get()))
                     editor = b->parentWidget()->findChild<QLineEdit *>();
-            valor = [ds, c] {
-                return ds->State() == dsBrowse ? ds->FieldByName(QLatin1String(c.Campo))->AsString()
-                                               : QStringLiteral("editando");
+            // A key is never edited; another field takes the code into the
+            // record, whose edit is dropped afterwards.
+            valor = [ds, c, chave] {
+                return ds->State() == dsBrowse || !chave ? ds->FieldByName(QLatin1String(c.Campo))->AsString()
+                                                         : QStringLiteral("editando");
             };
+            fechar = [ds] { ds->Cancel(); };
         }
         janela->show();
         EXPECT_NE(editor, nullptr) << c.Nome;
@@ -142,6 +195,17 @@ protected:
                 case TFim::Enter:
                 case TFim::EnterDireto:
                 case TFim::Desconhecido: QTest::keyClick(foco, Qt::Key_Return); break;
+                case TFim::Abaixo:
+                    QTest::keyClick(foco, Qt::Key_Down);
+                    QTest::keyClick(foco, Qt::Key_Return);
+                    break;
+                case TFim::Clique: {
+                    auto *lista = escolha->findChild<QTableView *>(QStringLiteral("nGrid"));
+                    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                                      lista->visualRect(lista->model()->index(1, 0)).center());
+                    escolha->findChild<QPushButton *>(QStringLiteral("btnConfirmar"))->click();
+                    break;
+                }
                 case TFim::Esc: QTest::keyClick(foco, Qt::Key_Escape); break;
                 case TFim::Confirmar:
                     escolha->findChild<QPushButton *>(QStringLiteral("btnConfirmar"))->click();
@@ -151,8 +215,7 @@ protected:
                     break;
                 }
             });
-            // A register refuses a key it does not hold.
-            if (fim == TFim::Desconhecido && !c.Painel)
+            if (recusa)
                 roteiro.Em(QStringLiteral("frmPergunta"), [&](QWidget *caixa) {
                     Recusa = caixa->findChild<QLabel *>(QStringLiteral("lblTexto"))->text();
                     caixa->findChild<QPushButton *>(QStringLiteral("btn0"))->click();
@@ -166,6 +229,7 @@ protected:
         EXPECT_TRUE(abriu) << c.Nome;
         QApplication::processEvents();
         const QString lido = valor();
+        fechar();
         janela.reset();
         return lido;
     }
@@ -200,7 +264,9 @@ TEST_F(ConsultasNoDesktop, ALookupOnlyChoosesAndNeverWritesTheTableItLists)
         for (const TFim fim :
              {TFim::Enter, TFim::Confirmar, TFim::Cancelar, TFim::Esc, TFim::EnterDireto, TFim::Desconhecido}) {
             const std::string tabela = Tabela(QLatin1String(c.Tabela));
-            const QString lido = Escolher(c, fim, atual, fim == TFim::Desconhecido ? QStringLiteral("99999") : outro);
+            // A register refuses a key it does not hold.
+            const QString lido = Escolher(c, fim, atual, fim == TFim::Desconhecido ? QStringLiteral("99999") : outro,
+                                          fim == TFim::Desconhecido && !c.Painel);
             EXPECT_EQ(Tabela(QLatin1String(c.Tabela)), tabela) << c.Nome << ", " << Nome(fim);
             // A code no row holds comes back as typed: a panel takes it as
             // typed in its editor (its run seeks it), a register refuses it.
@@ -212,6 +278,71 @@ TEST_F(ConsultasNoDesktop, ALookupOnlyChoosesAndNeverWritesTheTableItLists)
                       fim == TFim::Desconhecido && !c.Painel ? "Registro não encontrado: 99999" : "")
                 << c.Nome << ", " << Nome(fim);
         }
+    }
+}
+
+// What the user names in a chooser is what the field gets, from a panel, a
+// register's key or field and a grid's link alike. A listed code takes its
+// row. A number no listed row holds comes back as typed, for the field's own
+// check, though a listed row shows those digits in another column ("40" in
+// the description of the air compressor 5, "1" in the classification 1.01 of
+// group 2, "15" in the date 15/01/2020 of the land 20): the panel and the
+// register's field take it as typed (their run and save check it), the
+// register's key and the grid refuse it. A word takes the row it finds. Down
+// or a click after typing takes the row moved to. A register keyed by company
+// and location goes to the location chosen, not to the company's code.
+TEST_F(ConsultasNoDesktop, WhatIsTypedInAChooserIsTheCodeTheFieldGetsOrRefuses)
+{
+    const TCaminho painel{"Desmembramento, F2", "TVexaDPDesmembrarBem", "pCodigoBem", true, false, BENS, CODIGOS_BENS};
+    const TCaminho cadastro{"Cadastro Bem, F2 na chave", "TVexaDMPATBEM", "CODIGOBEM", false, false, BENS,
+                            CODIGOS_BENS};
+    const TCaminho grupo{"Cadastro Bem, F2 no Grupo", "TVexaDMPATBEM", "CODIGOGRUPO", false, false,
+                         "select * from PATGRUPO order by CODIGOGRUPO", CODIGOS_BENS};
+    const TCaminho area{"Configurações de Área, F2 no Local", "TVexaDMPatInfoCtbAdicVandra", "CODIGOLOCALFISICO",
+                        false, false, "select * from LOCALFISICO order by CODIGOLOCALFISICO", CODIGOS_BENS};
+    const TCaminho grade{"Aglutinação, F2 na grade", "TVexaDPAglutinarBem", "CodigoBem", false, false, BENS,
+                         CODIGOS_BENS, true};
+    struct TCaso {
+        const TCaminho *Caminho;
+        const char *Atual;
+        const char *Digitado;
+        TFim Fim;
+        const char *Esperado;
+        const char *Recusa;
+    };
+    const QList<TCaso> casos = {
+        {&painel, "3", "12", TFim::Enter, "12", ""},
+        {&painel, "3", "40", TFim::Enter, "40", ""},
+        {&painel, "3", "40", TFim::Confirmar, "40", ""},
+        {&painel, "3", "compressor", TFim::Enter, "5", ""},
+        {&painel, "3", "40", TFim::Abaixo, "11", ""},
+        {&painel, "3", "40", TFim::Clique, "2", ""},
+        {&cadastro, "3", "12", TFim::Enter, "12", ""},
+        {&cadastro, "3", "40", TFim::Enter, "3", "Registro não encontrado: 40"},
+        {&cadastro, "3", "40", TFim::Confirmar, "3", "Registro não encontrado: 40"},
+        {&cadastro, "3", "compressor", TFim::Enter, "5", ""},
+        {&cadastro, "3", "40", TFim::Abaixo, "11", ""},
+        {&grupo, "2", "5", TFim::Enter, "5", ""},
+        {&grupo, "2", "1", TFim::Enter, "1", ""},
+        {&grupo, "2", "mobiliario", TFim::Enter, "5", ""},
+        {&grupo, "2", "1", TFim::Abaixo, "3", ""},
+        {&area, "3", "8", TFim::Enter, "8", ""},
+        {&area, "3", "", TFim::Abaixo, "4", ""},
+        {&grade, "321", "322", TFim::Enter, "322", ""},
+        {&grade, "321", "15", TFim::Enter, "321", "Bem selecionado não pertence a empresa!"},
+        {&grade, "321", "15", TFim::Confirmar, "321", "Bem selecionado não pertence a empresa!"},
+        {&grade, "321", "persianas", TFim::Enter, "322", ""},
+        {&grade, "321", "32", TFim::Abaixo, "322", ""},
+        {&grade, "321", "32", TFim::Clique, "322", ""},
+    };
+    for (const TCaso &k : casos) {
+        const std::string tabela = Tabela(QLatin1String(k.Caminho->Tabela));
+        const QString lido = Escolher(*k.Caminho, k.Fim, QLatin1String(k.Atual), QString::fromUtf8(k.Digitado),
+                                      *k.Recusa != 0);
+        const std::string caso = std::string(k.Caminho->Nome) + ", \"" + k.Digitado + "\", " + Nome(k.Fim);
+        EXPECT_EQ(lido.toStdString(), k.Esperado) << caso;
+        EXPECT_EQ(Recusa.toStdString(), k.Recusa) << caso;
+        EXPECT_EQ(Tabela(QLatin1String(k.Caminho->Tabela)), tabela) << caso;
     }
 }
 
