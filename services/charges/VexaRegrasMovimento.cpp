@@ -12,17 +12,9 @@ bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const
 {
     if (!data.isValid())
         return !movimentos.empty();
-    qint64 primeiraDoDia = 0;
-    for (const auto &m : movimentos) {
+    for (const auto &m : movimentos)
         if (m.Data > data)
             return true;
-        if (m.Data == data && Operacao(m)) {
-            if (primeiraDoDia == 0)
-                primeiraDoDia = m.CodigoOperacao;
-            else if (m.CodigoOperacao != primeiraDoDia)
-                return true;
-        }
-    }
     return false;
 }
 

@@ -16,8 +16,9 @@ struct TMovimentoBem {
 
 namespace VexaRegrasMovimento {
 
-// True when a movement is dated after `data`, when two or more write-off or
-// transfer operations share `data` itself, or, for a null date, when any exists.
+// True when a movement is dated after `data`, or, for a null date, when any
+// exists. The operations of `data` itself come before a write of that day,
+// however many they are; cancelling one of them asks EhUltimaOperacaoDoDia.
 bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data);
 
 // True when `operacao`, a write-off or transfer of the asset, was stored last
