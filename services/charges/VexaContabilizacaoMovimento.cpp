@@ -69,8 +69,7 @@ void TGravacaoGuardada::Verificar(const TVerificacaoGravacao &verificacao) const
 void Verificar(int codigoEmpresa, const TVerificacaoGravacao &verificacao)
 {
     for (const TMovimentoPosterior &m : verificacao.Movimentos)
-        if (m.OperacaoDoDia != 0 ? !TVexaServicos::EhUltimaOperacaoDoDia(m.Bem, m.OperacaoDoDia)
-                                 : TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data))
+        if (TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data, m.OperacaoDoDia))
             throw ErroServico(m.Mensagem);
     if (PossuiContabilizacao(codigoEmpresa, verificacao.Data, verificacao.Alocacoes))
         throw ErroServico(verificacao.MensagemContabilizado);

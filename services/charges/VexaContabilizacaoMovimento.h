@@ -31,14 +31,12 @@ struct TAlocacoesMovimento {
 };
 
 // A movement of the asset after a date (TVexaServicos::PossuiMovimentoAposData)
-// that forbids the write; the operations of the date itself come before it. A
-// cancellation names its write-off or transfer instead, refused unless it is the
-// last operation of its day (TVexaServicos::EhUltimaOperacaoDoDia).
+// that forbids the write.
 struct TMovimentoPosterior {
     qint64 Bem = 0;
     QDate Data;                // null: any movement of the asset
     QString Mensagem;          // the write's refusal
-    qint64 OperacaoDoDia = 0;  // the write-off or transfer a cancellation undoes
+    qint64 OperacaoDoDia = 0;  // the write-off or transfer a cancellation undoes: let through when stored last
 };
 
 // What a write checks, each with the write's own message: first its later

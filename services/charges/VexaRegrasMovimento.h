@@ -17,9 +17,11 @@ struct TMovimentoBem {
 namespace VexaRegrasMovimento {
 
 // True when a movement is dated after `data`, or, for a null date, when any
-// exists. The operations of `data` itself come before a write of that day,
-// however many they are; cancelling one of them asks EhUltimaOperacaoDoDia.
-bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data);
+// exists. The operations of `data` itself come before a new write of that day,
+// however many they are. Given `operacao`, a write-off or transfer of `data`
+// that a cancellation undoes, also when another operation of that day was
+// stored after it: the operations of a day are undone from the last.
+bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data, qint64 operacao = 0);
 
 // True when `operacao`, a write-off or transfer of the asset, was stored last
 // and nothing follows it: no other write-off or transfer operation of its day
