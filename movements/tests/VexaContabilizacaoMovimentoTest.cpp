@@ -600,6 +600,7 @@ TEST_F(ContabilizacaoMovimento, OperacoesDoMesmoDiaCanceladasDaUltimaParaAPrimei
     }
 }
 
+<<<<<<< HEAD
 // A residual value change or a revaluation after a write-off or a transfer
 // stores the values of its day (the allocations' corporate values, the rows
 // naming the allocations it changed): the operation's cancellation is refused,
@@ -705,6 +706,77 @@ TEST_F(ContabilizacaoMovimento, CancelamentoRecusadoAntesDeUmCustoAtribuidoPoste
         EXPECT_TRUE(cancelado.startsWith(QStringLiteral("0 "))) << cancelado.toStdString();
         EXPECT_EQ(bem(c.Bem), inicio);
     }
+=======
+// The operations stored on a day come before a transfer of that day, however
+// many: after two write-offs of the day the transfer goes through and leaves
+// the allocations and charges that one write-off of both units and the transfer
+// leave; the three are then undone from the last.
+TEST_F(ContabilizacaoMovimento, TransferenciaDoDiaAposDuasBaixasDoDia)
+{
+    const QString dia = QStringLiteral("10/02/2026");
+    // Two units in each allocation.
+    const auto bem = [](qint64 codigo) {
+        BemEmDoisEstabs(codigo, 10);
+        Sql("update PATBEM set QUANTIDADE = 4 where CODIGOBEM = :B", {codigo});
+        Sql("update PATBEMCONTACONTABIL set QUANTIDADE = 2 where CODIGOBEM = :B", {codigo});
+    };
+    // The asset's allocations and charges, without their codes.
+    const auto alocacoes = [](qint64 codigo) {
+        return Linhas("select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, DATAFINAL, "
+                      "QUANTIDADE, VALOR, VALORSOCIETARIO from PATBEMCONTACONTABIL where CODIGOBEM = :B "
+                      "order by CODIGOESTAB, DATAINICIAL",
+                      {codigo});
+    };
+    const auto encargos = [](qint64 codigo) {
+        return Linhas("select TIPODEPRECIACAO, TIPOCONFIGURACAO, TIPOENCARGO, CODIGOESTAB, CONTACTB, "
+                      "CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, DATAFINAL, sum(VALOR) "
+                      "from PATENCCONTACONTABIL where CODIGOBEM = :B group by TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+                      "TIPOENCARGO, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, "
+                      "DATAFINAL order by 1, 2, 8, 3, 4, 5, 6, 7",
+                      {codigo});
+    };
+    const auto operacao = [] {
+        return Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toLongLong();
+    };
+
+    bem(941);
+    ASSERT_TRUE(Rodar("TVexaDPBaixarPatBem",
+                      {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("941")),
+                       P("pTipoBaixa", QStringLiteral("3")), P("pDataBaixa", dia), P("pBaixa", QStringLiteral("2")),
+                       P("pQuantidade", QStringLiteral("2")), P("pSumaria", QStringLiteral("Venda"))})
+                    .startsWith(QStringLiteral("0 ")));
+    ASSERT_TRUE(Transferir(941, dia).startsWith(QStringLiteral("0 ")));
+
+    bem(940);
+    const QString inicio = alocacoes(940);
+    ASSERT_TRUE(BaixarUmaUnidade(940, dia).startsWith(QStringLiteral("0 ")));
+    const qint64 primeira = operacao();
+    ASSERT_TRUE(BaixarUmaUnidade(940, dia).startsWith(QStringLiteral("0 ")));
+    const qint64 segunda = operacao();
+    const QString obtido = Transferir(940, dia);
+    EXPECT_TRUE(obtido.startsWith(QStringLiteral("0 "))) << obtido.toStdString();
+    const qint64 transferencia = operacao();
+    // Branch 1's allocation sold whole, branch 2's moved on to account 205.
+    EXPECT_EQ(alocacoes(940), QStringLiteral("1|201|null|null|2025-01-01|null|2|600|600\n"
+                                             "2|201|null|null|2025-01-01|2026-02-10|2|400|400\n"
+                                             "2|205|32|16|2026-02-11|null|2|400|400"));
+    EXPECT_EQ(alocacoes(940), alocacoes(941));
+    EXPECT_EQ(encargos(940), encargos(941));
+
+    const auto cancelar = [](const char *classe, qint64 codigo) {
+        return Rodar(classe, {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("940")),
+                              P("pCodigoControleBaixa", QString::number(codigo))});
+    };
+    const QString antes = Estado();
+    EXPECT_TRUE(cancelar("TVexaDPCancelarBaixaPatBem", primeira)
+                    .contains(QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a "
+                                             "mesma.")));
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(cancelar("TVexaDPCancelarTransferenciaPatBem", transferencia).startsWith(QStringLiteral("0 ")));
+    EXPECT_TRUE(cancelar("TVexaDPCancelarBaixaPatBem", segunda).startsWith(QStringLiteral("0 ")));
+    EXPECT_TRUE(cancelar("TVexaDPCancelarBaixaPatBem", primeira).startsWith(QStringLiteral("0 ")));
+    EXPECT_EQ(alocacoes(940), inicio);
+>>>>>>> miudos127
 }
 
 // Each refusal a write checks is read again under its guard: a second session

@@ -285,9 +285,9 @@ bool TVexaServicos::PossuiConfiguracaoFiscal(qint64 codigoBem)
                   {codigoBem});
 }
 
-bool TVexaServicos::PossuiMovimentoAposData(qint64 codigoBem, const QDate &data)
+bool TVexaServicos::PossuiMovimentoAposData(qint64 codigoBem, const QDate &data, qint64 codigoControleOperacao)
 {
-    return VexaRegrasMovimento::PossuiMovimentoAposData(MovimentosDoBem(codigoBem), data);
+    return VexaRegrasMovimento::PossuiMovimentoAposData(MovimentosDoBem(codigoBem), data, codigoControleOperacao);
 }
 
 bool TVexaServicos::EhUltimaOperacaoDoDia(qint64 codigoBem, qint64 codigoControleOperacao)

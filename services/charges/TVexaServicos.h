@@ -122,9 +122,11 @@ public:
     static bool BemOriginadoAglutinacao(qint64 codigoBem);
     static bool BemPossuiTransferencia(qint64 codigoBem);
     static bool PossuiConfiguracaoFiscal(qint64 codigoBem);
-    // A write-off, transfer or merge after `data`, two operations on `data`, or
-    // (null date) any movement.
-    static bool PossuiMovimentoAposData(qint64 codigoBem, const QDate &data);
+    // A write-off, transfer or merge dated after `data` (those of `data` itself
+    // come before a new write of that day), or (null date) any movement; given
+    // the operation a cancellation undoes, also an operation of its day stored
+    // after it (VexaRegrasMovimento::PossuiMovimentoAposData).
+    static bool PossuiMovimentoAposData(qint64 codigoBem, const QDate &data, qint64 codigoControleOperacao = 0);
     // The asset's write-off or transfer operation is its last movement.
     static bool EhUltimaOperacaoDoDia(qint64 codigoBem, qint64 codigoControleOperacao);
 

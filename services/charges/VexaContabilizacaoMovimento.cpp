@@ -53,8 +53,7 @@ std::vector<int> EstabsDasAlocacoes(const QDate &data, const TAlocacoesMovimento
 void Recusar(int codigoEmpresa, const TVerificacaoGravacao &verificacao)
 {
     for (const TMovimentoPosterior &m : verificacao.Movimentos)
-        if (TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data)
-            && !(m.OperacaoDoDia != 0 && TVexaServicos::EhUltimaOperacaoDoDia(m.Bem, m.OperacaoDoDia)))
+        if (TVexaServicos::PossuiMovimentoAposData(m.Bem, m.Data, m.OperacaoDoDia))
             throw ErroServico(m.Mensagem);
     if (VexaContabilizacaoMovimento::PossuiContabilizacao(codigoEmpresa, verificacao.Data, verificacao.Alocacoes))
         throw ErroServico(verificacao.MensagemContabilizado);

@@ -8,21 +8,13 @@ bool Operacao(const TMovimentoBem &m) { return m.Tipo != TMovimentoBem::Aglutina
 
 } // namespace
 
-bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data)
+bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data, qint64 operacao)
 {
     if (!data.isValid())
         return !movimentos.empty();
-    qint64 primeiraDoDia = 0;
-    for (const auto &m : movimentos) {
-        if (m.Data > data)
+    for (const auto &m : movimentos)
+        if (m.Data > data || (operacao != 0 && m.Data == data && Operacao(m) && m.CodigoOperacao > operacao))
             return true;
-        if (m.Data == data && Operacao(m)) {
-            if (primeiraDoDia == 0)
-                primeiraDoDia = m.CodigoOperacao;
-            else if (m.CodigoOperacao != primeiraDoDia)
-                return true;
-        }
-    }
     return false;
 }
 
@@ -32,15 +24,7 @@ bool EhUltimaOperacaoDoDia(const std::vector<TMovimentoBem> &movimentos, qint64 
     for (const auto &m : movimentos)
         if (Operacao(m) && m.CodigoOperacao == operacao)
             dia = m.Data;
-    if (!dia.isValid())
-        return false;
-    for (const auto &m : movimentos) {
-        if (m.Data > dia)
-            return false;
-        if (m.Data == dia && Operacao(m) && m.CodigoOperacao > operacao)
-            return false;
-    }
-    return true;
+    return dia.isValid() && !PossuiMovimentoAposData(movimentos, dia, operacao);
 }
 
 } // namespace VexaRegrasMovimento

@@ -16,9 +16,12 @@ struct TMovimentoBem {
 
 namespace VexaRegrasMovimento {
 
-// True when a movement is dated after `data`, when two or more write-off or
-// transfer operations share `data` itself, or, for a null date, when any exists.
-bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data);
+// True when a movement is dated after `data`, or, for a null date, when any
+// exists. The operations of `data` itself come before a new write of that day,
+// however many they are. Given `operacao`, a write-off or transfer of `data`
+// that a cancellation undoes, also when another operation of that day was
+// stored after it: the operations of a day are undone from the last.
+bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data, qint64 operacao = 0);
 
 // True when `operacao`, a write-off or transfer of the asset, was stored last
 // and nothing follows it: no other write-off or transfer operation of its day

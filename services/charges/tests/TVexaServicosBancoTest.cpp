@@ -300,7 +300,7 @@ TEST_F(ServicosBanco, MovimentosAposDataEUltimaOperacaoDoDia)
         bool esperado;
     };
     const Caso casos[] = {
-        {1, D(10, 5, 2024), true},   // two operations on the day
+        {1, D(10, 5, 2024), false},  // two operations of the day come before a write of that day
         {1, D(9, 5, 2024), true},
         {1, D(11, 5, 2024), false},
         {1, QDate(), true},

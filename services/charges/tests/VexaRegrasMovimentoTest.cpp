@@ -7,14 +7,13 @@ namespace {
 using M = TMovimentoBem;
 const QDate Dia(2024, 3, 20);
 
-// A write-off or a transfer is cancelled when no movement follows it, or when
-// it is the last operation of its day with nothing after that day.
+// A write-off or a transfer is cancelled when no movement follows it: none of a
+// later day, and no operation of its day stored after it.
 bool PodeCancelar(const std::vector<M> &movs, qint64 operacao)
 {
     for (const auto &m : movs)
         if (m.CodigoOperacao == operacao)
-            return !VexaRegrasMovimento::PossuiMovimentoAposData(movs, m.Data)
-                   || VexaRegrasMovimento::EhUltimaOperacaoDoDia(movs, operacao);
+            return !VexaRegrasMovimento::PossuiMovimentoAposData(movs, m.Data, operacao);
     return false;
 }
 
@@ -42,8 +41,33 @@ TEST(RegrasMovimento, CancelamentoDeOperacoesDoMesmoDia)
         {"a merge the next day", {{M::Baixa, 10, Dia}, {M::Aglutinacao, 0, Dia.addDays(1)}}, 10, false},
         {"earlier movements do not count", {{M::Transferencia, 9, Dia.addDays(-5)}, {M::Baixa, 10, Dia}}, 10, true},
     };
-    for (const auto &c : casos)
+    for (const auto &c : casos) {
         EXPECT_EQ(PodeCancelar(c.movimentos, c.operacao), c.podeCancelar) << c.nome;
+        EXPECT_EQ(VexaRegrasMovimento::EhUltimaOperacaoDoDia(c.movimentos, c.operacao), c.podeCancelar) << c.nome;
+    }
+}
+
+// A new write of a day (a transfer, a residual value change, a configuration)
+// comes after every operation already stored that day: only a movement of a
+// later day follows it.
+TEST(RegrasMovimento, OperacoesDoDiaVemAntesDeUmaGravacaoDoDia)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<M> movimentos;
+        bool posterior;
+    };
+    const Caso casos[] = {
+        {"a write-off of the day", {{M::Baixa, 10, Dia}}, false},
+        {"two write-offs of the day", {{M::Baixa, 10, Dia}, {M::Baixa, 11, Dia}}, false},
+        {"a write-off and a transfer of the day", {{M::Baixa, 10, Dia}, {M::Transferencia, 11, Dia}}, false},
+        {"a merge of the day", {{M::Baixa, 10, Dia}, {M::Aglutinacao, 0, Dia}}, false},
+        {"two write-offs of the day, a transfer the next",
+         {{M::Baixa, 10, Dia}, {M::Baixa, 11, Dia}, {M::Transferencia, 12, Dia.addDays(1)}},
+         true},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(VexaRegrasMovimento::PossuiMovimentoAposData(c.movimentos, Dia), c.posterior) << c.nome;
 }
 
 TEST(RegrasMovimento, MovimentoAposData)
