@@ -600,7 +600,6 @@ TEST_F(ContabilizacaoMovimento, OperacoesDoMesmoDiaCanceladasDaUltimaParaAPrimei
     }
 }
 
-<<<<<<< HEAD
 // A residual value change or a revaluation after a write-off or a transfer
 // stores the values of its day (the allocations' corporate values, the rows
 // naming the allocations it changed): the operation's cancellation is refused,
@@ -706,7 +705,8 @@ TEST_F(ContabilizacaoMovimento, CancelamentoRecusadoAntesDeUmCustoAtribuidoPoste
         EXPECT_TRUE(cancelado.startsWith(QStringLiteral("0 "))) << cancelado.toStdString();
         EXPECT_EQ(bem(c.Bem), inicio);
     }
-=======
+}
+
 // The operations stored on a day come before a transfer of that day, however
 // many: after two write-offs of the day the transfer goes through and leaves
 // the allocations and charges that one write-off of both units and the transfer
@@ -776,7 +776,6 @@ TEST_F(ContabilizacaoMovimento, TransferenciaDoDiaAposDuasBaixasDoDia)
     EXPECT_TRUE(cancelar("TVexaDPCancelarBaixaPatBem", segunda).startsWith(QStringLiteral("0 ")));
     EXPECT_TRUE(cancelar("TVexaDPCancelarBaixaPatBem", primeira).startsWith(QStringLiteral("0 ")));
     EXPECT_EQ(alocacoes(940), inicio);
->>>>>>> miudos127
 }
 
 // Each refusal a write checks is read again under its guard: a second session
