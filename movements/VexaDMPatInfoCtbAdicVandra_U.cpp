@@ -7,14 +7,13 @@ VEXA_REGISTRAR_CLASSE(TVexaDMPatInfoCtbAdicVandra);
 
 namespace {
 
-TnCampoTabela ContaArea(const char *campo, const char *rotulo, const char *livro, const char *chave)
+TnCampoTabela ContaArea(const char *campo, const char *rotulo, const char *livro)
 {
     return {.Campo = QLatin1String(campo),
             .Rotulo = QString::fromUtf8(rotulo),
             .Dica = QStringLiteral("Informe em qual conta contábil os lançamentos contábeis de encargo %1 irão ser gerados")
                         .arg(QString::fromUtf8(livro)),
-            .Dicionario = QStringLiteral("CONTACTB"),
-            .CamposChaveLookup = QStringLiteral("CodigoEmpresa;") + QLatin1String(chave)};
+            .Dicionario = QStringLiteral("CONTACTB")};
 }
 
 } // namespace
@@ -30,12 +29,9 @@ TVexaDMPatInfoCtbAdicVandra::TVexaDMPatInfoCtbAdicVandra(QObject *parent)
                              .Ordem = 100}},
                   .Campos = {{.Campo = QStringLiteral("CODIGOLOCALFISICO"),
                               .CamposChaveLookup = QStringLiteral("CodigoEmpresa;CodigoLocalFisico")},
-                             ContaArea("CONTACTBENCFISCAL", "Conta para Encargos Fiscais", "Fiscal",
-                                       "ContaCtbEncFiscal"),
-                             ContaArea("CONTACTBENCSOCIETARIO", "Conta para Encargos Societários", "societário",
-                                       "ContaCtbEncSocietario"),
-                             ContaArea("CONTACTBENCJUSTO", "Conta para Encargos Justos", "justo",
-                                       "ContaCtbEncJusto")}},
+                             ContaArea("CONTACTBENCFISCAL", "Conta para Encargos Fiscais", "Fiscal"),
+                             ContaArea("CONTACTBENCSOCIETARIO", "Conta para Encargos Societários", "societário"),
+                             ContaArea("CONTACTBENCJUSTO", "Conta para Encargos Justos", "justo")}},
                  parent)
 {
 }

@@ -43,7 +43,7 @@ QList<TnCampoTabela> Campos()
          .FormatoExibicao = valor},
         {.Campo = QStringLiteral("CONTACTBENCARGO"),
          .Rotulo = QStringLiteral("Conta Contábil Encargo"),
-         .CamposChaveLookup = QStringLiteral("CodigoEmpresa;CONTACTBENCARGO"),
+         .CamposChaveLookup = QStringLiteral("CONTACTB"),
          .Ajustar = [](TnDefinicaoCampo &d) { d.ClasseLookup = QStringLiteral("TLanzaDCPlanoEspec"); }},
     };
 }

@@ -73,6 +73,13 @@ TVexaDMPATBEM::TVexaDMPATBEM(QObject *parent)
            .Campos = VexaPatBemRegras::CamposBem()
                      + QList<TnCampoTabela>{
                          {.Campo = QStringLiteral("CODIGOBEM"), .PadraoGerador = QStringLiteral("GEN_CODIGOBEM")},
+                         // Only fiscal entries of the acquisition date are offered and accepted.
+                         {.Campo = QStringLiteral("CHAVELCTOFISENT"),
+                          .RestricaoLookupDaLinha =
+                              [this]() -> QString {
+                                  return QStringLiteral("DATALCTOFIS = ")
+                                         + Nutil::ValorParaFiltro(Campo("DATAAQUISICAO")->AsDate());
+                              }},
                          {.Campo = QStringLiteral("NUMEROBEM"),
                           .AoEntrar = [this](TnField *f) { nClientDataSetNUMEROBEMDefIntEnter(f); },
                           .AoSair = [this](TnField *f) { nClientDataSetNUMEROBEMDefIntExit(f); }},
@@ -161,21 +168,11 @@ void TVexaDMPATBEM::DepoisConfigurar(QObject *form)
     TnUtilCFGPat &cfg = ControlePat();
     cfg.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
     cfg.Refresh();
-    if (auto *f = qobject_cast<TnFormModelo *>(form))
-        if (TnEditorModelo *lancamento = f->Editor(QStringLiteral("CHAVELCTOFISENT")))
-            lancamento->OnDepoisCriarFiltro = [this](TnEditorModelo *, QString &filtro) { DoDepoisCriarFiltro(filtro); };
     FCodigoBem = 0;
     if (ModoWeb() && InfoDetalhes().isEmpty())
         for (const TDetalhePagina &d : DetalhesPaginas())
             AddInfoDetalhe(d.Classe, QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOBEM"), QString(), d.Titulo);
     ConfigurarRegistro();
-}
-
-void TVexaDMPATBEM::DoDepoisCriarFiltro(QString &filtro) const
-{
-    if (!filtro.isEmpty())
-        filtro += QStringLiteral(" and ");
-    filtro += QStringLiteral("DATALCTOFIS = ") + Nutil::ValorParaFiltro(Campo("DATAAQUISICAO")->AsDate());
 }
 
 void TVexaDMPATBEM::DoFormDestroy()

@@ -47,9 +47,6 @@ public:
     void nClientDataSetADICAODefIntExit(TnField *campo);
     void nClientDataSetNUMEROCHAPEIRADefIntEnter(TnField *campo);
     void nClientDataSetTIPOPATRIMONIODefIntChange(TnField *campo);
-    // The fiscal-entry lookup (CHAVELCTOFISENT) offers the entries of the
-    // acquisition date only: its filter gains "DATALCTOFIS = " and that date.
-    void DoDepoisCriarFiltro(QString &filtro) const;
     // Destroys the details for good and the group page's objects.
     void DoFormDestroy() override;
 

@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "EnField.h"
+#include "Nlookup.h"
 #include "Nutil.h"
 #include "NutilCDS.h"
 #include "SqlExecucao.h"
@@ -433,6 +434,7 @@ void TnDMClientDataSet::nClientDataSetBeforePost(TnClientDataSet *ds)
     if (ds->State() == dsEdit && ds->Modified())
         ConfigurarAutoValor();
     ValidarDado();
+    VerificarCodigosLookup();
 }
 
 void TnDMClientDataSet::CarimbarRegistro()
@@ -485,6 +487,60 @@ void TnDMClientDataSet::ValidarDado()
         if (FCds->State() == dsEdit && (!d->PodeAlterarChave || (ehChave && !PodeAlterarChave))
             && !Nexpressao::Igual(v, f->OldValue()))
             throw EnField(f->FieldName(), QStringLiteral("O campo '%1' não pode ser alterado!").arg(f->DisplayLabel()), f);
+    }
+}
+
+bool TnDMClientDataSet::LookupDoCampo(const TnField *f, TnLookupDoCampo &lookup) const
+{
+    // A lookup's rows are its register's, checked there.
+    if (PegarTipoObjeto() == 2 || f->FieldKind() != fkData)
+        return false;
+    const TnDefinicaoCampo *d = Definicao(f->FieldName());
+    if (!d || d->ClasseLookup.isEmpty())
+        return false;
+    // The selection's fields (the company) hold the session's choice.
+    if (!Nutilform::ClasseRegistrada(d->ClasseLookup)
+        || Nutildb::SepararCampos(PegarVerificaSelecao()).contains(f->FieldName(), Qt::CaseInsensitive))
+        return false;
+    const auto *modelo = qobject_cast<const TnDMClientDataSet *>(Nutilform::CriarDM(d->ClasseLookup));
+    // A vocabulary held in memory (the menu's actions) is the packages' and
+    // the module's of the moment, not rows of a table.
+    if (!modelo || (modelo->Tabela.trimmed().isEmpty() && modelo->CommandText.trimmed().isEmpty()))
+        return false;
+    // The module's own code is not yet a row of its own lookup.
+    if (!Tabela.isEmpty() && modelo->Tabela.compare(Tabela, Qt::CaseInsensitive) == 0
+        && Nutildb::SepararCampos(ChavePrimaria()).contains(f->FieldName(), Qt::CaseInsensitive))
+        return false;
+    lookup.Classe = d->ClasseLookup;
+    lookup.Coluna =
+        (d->CamposChaveLookup.isEmpty() ? f->FieldName() : d->CamposChaveLookup).section(QLatin1Char(';'), -1).trimmed();
+    lookup.Condicao = d->CondicaoLookup();
+    return true;
+}
+
+void TnDMClientDataSet::VerificarCodigosLookup()
+{
+    if (FSincronizando)
+        return;
+    const TnField *campoEmpresa = FCds->FindField(QStringLiteral("CODIGOEMPRESA"));
+    const qint64 empresa = campoEmpresa && !campoEmpresa->IsNull() ? campoEmpresa->AsLargeInt() : 0;
+    for (int i = 0; i < FCds->FieldCount(); ++i) {
+        TnField *f = FCds->Fields(i);
+        const QVariant v = f->Value();
+        // Zero is the old "no code" of a numeric field.
+        if (Vazio(v) || ((f->DataType() == ftSmallint || f->DataType() == ftInteger || f->DataType() == ftLargeint)
+                         && f->AsLargeInt() == 0))
+            continue;
+        const TnDefinicaoCampo *d = Definicao(f->FieldName());
+        // An unchanged code is sought again only when its condition reads the row.
+        if (FCds->State() == dsEdit && d && !d->RestricaoLookupDaLinha && Nexpressao::Igual(v, f->OldValue()))
+            continue;
+        TnLookupDoCampo lookup;
+        if (!LookupDoCampo(f, lookup))
+            continue;
+        if (!Nlookup::Oferece(lookup.Classe, lookup.Coluna, v, empresa, lookup.Condicao))
+            throw EnField(f->FieldName(),
+                          QStringLiteral("Valor inválido para o campo '%1': %2!").arg(f->DisplayLabel(), f->AsString()), f);
     }
 }
 

@@ -92,8 +92,23 @@ public:
     void CarimbarRegistro();
     virtual void ConfigurarAutoRequerido();
     // Checks before every post: the inherited step checks required fields,
-    // bounds, constraints and unchangeable keys, raising EnField.
+    // bounds, constraints and unchangeable keys, raising EnField. After the
+    // module's checks (so that a module refusing a code in words of its own
+    // keeps them), each field backed by a lookup whose code is new or changed
+    // must name a row the lookup offers for it (VerificarCodigosLookup).
     virtual void ValidarDado();
+    // Where the code of a field is sought on post: the lookup class, its key
+    // column (the last of CamposChaveLookup, else the field's name) and the
+    // condition (CondicaoLookup). False for a field not sought: none of the
+    // module's own rows, no lookup, a lookup class not loaded, a lookup held in
+    // memory (a vocabulary), a field of the selection (the session's company),
+    // or the module's key in a lookup of its own table.
+    struct TnLookupDoCampo {
+        QString Classe;
+        QString Coluna;
+        QString Condicao;
+    };
+    bool LookupDoCampo(const TnField *campo, TnLookupDoCampo &lookup) const;
     // Builds the reading statement (skipped with FIgnorarPrepararSQL).
     virtual void PrepararSQL();
     void Refresh() override;
@@ -249,6 +264,13 @@ public:
 private:
     struct TnRegra;
     void InstalarEventos();
+    // Raises EnField, naming the field's label and the code, for the first
+    // field whose code no row of its lookup holds under the field's condition
+    // (CondicaoLookup), within the row's company: one keyed read per field
+    // inserted or changed (or whose condition reads the row); an empty field
+    // (a numeric zero is the old "no code") and the fields LookupDoCampo
+    // leaves out are not sought.
+    void VerificarCodigosLookup();
     void CarregarLinhas(TnClientDataSet *ds);
     // The reading statement of the columns given (every column when empty),
     // its values in FValoresSQL.

@@ -20,6 +20,16 @@ bool TnDefinicaoCampo::EhLocal(const QString &propriedade) const
     return PropriedadesLocais.contains(propriedade, Qt::CaseInsensitive);
 }
 
+QString TnDefinicaoCampo::CondicaoLookup() const
+{
+    QStringList condicoes;
+    for (const QString &c : {FiltroLookup, RestricaoLookup,
+                             RestricaoLookupDaLinha ? RestricaoLookupDaLinha() : QString()})
+        if (!c.trimmed().isEmpty())
+            condicoes << QStringLiteral("(%1)").arg(c.trimmed());
+    return condicoes.join(QStringLiteral(" and "));
+}
+
 void TnDefinicaoCampo::AplicarDicionario(const TnEntradaDicionario &e)
 {
     auto texto = [this](QString &destino, const QString &origem, const char *propriedade) {

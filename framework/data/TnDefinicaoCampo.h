@@ -66,6 +66,13 @@ public:
     // and the module's own (the rows its checks accept, "TIPOCONTA = 2").
     QString FiltroLookup;
     QString RestricaoLookup;
+    // A condition that reads the row's other fields ("DATALCTOFIS = " the
+    // acquisition date), made afresh each time the rows are offered or the
+    // field's code is checked.
+    std::function<QString()> RestricaoLookupDaLinha;
+    // The rows of the lookup the field accepts: those three conditions
+    // together ("(...) and (...)"); empty: every row.
+    QString CondicaoLookup() const;
 
     bool NaoImportar = false;
     // How the form draws the module's text shown with the field.

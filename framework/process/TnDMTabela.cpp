@@ -122,6 +122,8 @@ void TnDMTabela::DataModuleCreate()
             d.Minimo = campo.Minimo;
         if (campo.Maximo.isValid())
             d.Maximo = campo.Maximo;
+        if (campo.RestricaoLookupDaLinha)
+            d.RestricaoLookupDaLinha = campo.RestricaoLookupDaLinha;
         if (campo.NaoImportar)
             d.NaoImportar = true;
         if (campo.Memo)

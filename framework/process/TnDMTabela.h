@@ -76,6 +76,9 @@ struct TnCampoTabela {
     // The lookup offers only the rows that hold this condition: those the
     // module's checks accept ("TIPOCONTA = 2").
     QString RestricaoLookup;
+    // The same, for a condition that reads the row's other fields: made afresh
+    // each time the rows are offered and the field's code is checked.
+    std::function<QString()> RestricaoLookupDaLinha;
     // Left alone by imports.
     bool NaoImportar = false;
     // A text edited in a memo (several lines).

@@ -133,7 +133,7 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
                                                       : lookup->Caption;
     // Only the rows the field accepts are offered.
     QStringList condicoes;
-    for (const QString &c : {d->FiltroLookup, d->RestricaoLookup, filtro})
+    for (const QString &c : {d->CondicaoLookup(), filtro})
         if (!c.trimmed().isEmpty())
             condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;

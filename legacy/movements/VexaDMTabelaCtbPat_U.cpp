@@ -91,8 +91,7 @@ QList<TnCampoTabela> CamposTabelaCtbPat(TVexaDMTabelaCtbPat *dm)
                                 .Dica = r.DicaConta ? QString::fromUtf8(r.DicaConta)
                                                     : QStringLiteral("Informe a conta contábil"),
                                 .Dicionario = QStringLiteral("CONTACTB"),
-                                .Requerido = PapelRequerido(conta) ? std::optional<bool>(true) : std::nullopt,
-                                .CamposChaveLookup = QStringLiteral("CODIGOEMPRESA;") + conta}
+                                .Requerido = PapelRequerido(conta) ? std::optional<bool>(true) : std::nullopt}
                << TnCampoTabela{.Campo = historico,
                                 .Rotulo = QString::fromUtf8(r.Historico),
                                 .Dica = QStringLiteral("Informe o código do histórico contábil"),

@@ -69,7 +69,8 @@ TVexaDPTransfPatObjCtb::TVexaDPTransfPatObjCtb(QObject *parent)
                                                .RequeridoQuando = {QStringLiteral("a transferência é Total ou Parcial "
                                                                                   "(pTipoTransf=1 ou 2)"),
                                                                    [this] { return ValorAtual(&FParams.pTipoTransf) <= 2; }},
-                                               .Dicionario = QStringLiteral("CONTACTBIMOB")}),
+                                               .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                                               .RestricaoLookup = QStringLiteral("TIPOCONTA = 2")}),
                           Nparametros::Inteiro(&FParams.pQuantidade, {.Alias = QStringLiteral("pQuantidade"),
                                                                       .Caption = QStringLiteral("Quantidade"),
                                                                       .RequeridoQuando = Parcial(this),

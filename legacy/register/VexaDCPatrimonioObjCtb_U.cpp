@@ -55,7 +55,7 @@ TVexaDCPatrimonioObjCtb::TVexaDCPatrimonioObjCtb(QObject *parent)
                        .FormatoExibicao = QStringLiteral("#,##0.00")},
                       {.Campo = QStringLiteral("CONTACTBENCARGO"),
                        .Rotulo = QStringLiteral("Conta Contábil Encargo"),
-                       .CamposChaveLookup = QStringLiteral("CodigoEmpresa;CONTACTBENCARGO"),
+                       .CamposChaveLookup = QStringLiteral("CONTACTB"),
                        .Ajustar = [](TnDefinicaoCampo &d) { d.ClasseLookup = QStringLiteral("TLanzaDCPlanoEspec"); }},
                       {.Campo = QStringLiteral("BAIXADO"),
                        .Rotulo = QStringLiteral("Baixado"),

@@ -142,7 +142,7 @@ TVexaDMPatrimonioObjCtb::TVexaDMPatrimonioObjCtb(QObject *parent)
                  .AoEntrar = [this](TnField *f) { nClientDataSetVALORENCARGOACUMDefIntEnter(f); }},
                 {.Campo = QStringLiteral("CONTACTBENCARGO"),
                  .Rotulo = QStringLiteral("Conta Contábil Encargo"),
-                 .CamposChaveLookup = QStringLiteral("CodigoEmpresa;CONTACTBENCARGO"),
+                 .CamposChaveLookup = QStringLiteral("CONTACTB"),
                  .Ajustar = [](TnDefinicaoCampo &d) { d.ClasseLookup = QStringLiteral("TLanzaDCPlanoEspec"); }},
                 {.Campo = QStringLiteral("BAIXADO"),
                  .Lista = QStringLiteral("Não=0;Sim=1"),

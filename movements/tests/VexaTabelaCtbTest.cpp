@@ -339,7 +339,7 @@ TEST_F(TabelaContabil, ModeloVerificaFormulaDepoisOLivro)
         for (const auto &[campo, valor] :
              {std::pair{"CODIGOEMPRESA", QVariant(1)}, std::pair{"CONTACTB", QVariant(206)},
               std::pair{"SEQ", QVariant(natureza == 1 ? 50 : 51)}, std::pair{"NATUREZA", QVariant(natureza)},
-              std::pair{"CONTACTBLCTO", QVariant(natureza == 1 ? 501 : 306)}, std::pair{"CODIGOHISTCTB", QVariant(1)},
+              std::pair{"CONTACTBLCTO", QVariant(natureza == 1 ? 501 : 305)}, std::pair{"CODIGOHISTCTB", QVariant(1)},
               std::pair{"COMPLHISTCTB", QVariant(QStringLiteral("x"))},
               std::pair{"REGRAVALORLCTOCTB", QVariant(QStringLiteral("VlrEnc"))}})
             di->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
@@ -400,9 +400,9 @@ TEST_F(TabelaContabil, OfertaDeCopiaSomenteAoIncluirNoDesktop)
         bool Abre;
     };
     for (const Caso &c :
-         {Caso{"nova, Sim", 401, "desktop", false, 0, true}, Caso{"nova, Não", 402, "desktop", false, 1, false},
+         {Caso{"nova, Sim", 401, "desktop", false, 0, true}, Caso{"nova, Não", 501, "desktop", false, 1, false},
           Caso{"descrição alterada", 0, "desktop", false, -2, false},
-          Caso{"importação", 403, "desktop", true, -2, false}, Caso{"web", 404, "web", false, -2, false}}) {
+          Caso{"importação", 502, "desktop", true, -2, false}, Caso{"web", 503, "web", false, -2, false}}) {
         SCOPED_TRACE(c.Nome);
         abertos.clear();
         Nmodos::TnGuardaModos guarda;

@@ -38,6 +38,9 @@ protected:
         // 201 analytic, 200 synthetic.
         Inserir("PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "TIPOCONTA", "CONTAIMOB"},
                 {{1, 200, "1.2", 1, "1"}, {1, 201, "1.2.1", 2, "1"}});
+        // The branches the allocations are stored on.
+        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"},
+                {{1, 1, "Matriz", "MATRIZ"}, {1, 2, "Filial", "FILIAL"}});
         Bem(1, 1000.00, 4, D(10, 1, 2024));
         Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOBEMCONTACONTABIL"), 100);
         Selecao().SetCodigoEmpresa(1);

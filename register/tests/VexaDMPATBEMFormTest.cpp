@@ -335,3 +335,78 @@ TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
     EXPECT_NEAR(lista.Sobra, 0, 3);
     EXPECT_EQ(lista.MaisLarga, QStringLiteral("DESCRISAO"));
 }
+
+// A new asset saved from the register's form names, in each field backed by a
+// lookup, a row that field may use: a synthetic group is refused in the
+// register's own words, a group of no row and a fiscal entry of another date
+// than the acquisition's (one the field's lookup does not offer) by the
+// field's check, naming the field and the code; nothing is stored and the
+// focus is on the field. An empty optional field saves.
+TEST_F(FormCadastroBem, ANewAssetNamesOnlyRowsItsLookupsOffer)
+{
+    VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaSvcSuite")});
+    const QDate aquisicao(2026, 12, 15);
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, DATALCTOFIS) values (:E, 990001, :A), "
+                       "(:E, 990002, :O)"),
+        {FEmpresa, aquisicao, aquisicao.addDays(-1)});
+    const struct {
+        const char *Campo, *Texto;
+        QString Recusa;   // empty: saved
+    } casos[] = {
+        {"CODIGOGRUPO", "1", QStringLiteral("Grupo inválido!\n\rO Grupo informado deve ser do tipo analítico!")},
+        {"CODIGOGRUPO", "77", QStringLiteral("Valor inválido para o campo 'Grupo': 77!")},
+        {"CODIGOGRUPO", "", {}},
+        {"CHAVELCTOFISENT", "990002", QStringLiteral("Valor inválido para o campo 'Número Lançamento': 990002!")},
+        {"CHAVELCTOFISENT", "12345", QStringLiteral("Lançamento fiscal de entrada não cadastrado para a empresa!")},
+        {"CHAVELCTOFISENT", "", {}},
+    };
+    int chapeira = 9000;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.Campo) + "=" + c.Texto);
+        const QString campo = QString::fromLatin1(c.Campo);
+        const bool vazio = !*c.Texto;
+        // An empty group is the company's choice when it does not control groups.
+        Nutildb::ExecutarSQLDireto(QStringLiteral("update CFGEMPRESAPAT set USACONTROLEGRUPO = '%1' where CODIGOEMPRESA = :E")
+                                       .arg(vazio && campo == QLatin1String("CODIGOGRUPO") ? 0 : 1),
+                                   {FEmpresa});
+        ControlePat().Refresh();
+        VexaTest::Respostas respostas;
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATBEM"));
+        auto *t = static_cast<TnDMClientDataSet *>(dm.get());
+        std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(t);
+        const qint64 bens = Valor("select count(*) from PATBEM").toLongLong();
+        m->Inserir();
+        m->Entrar(QStringLiteral("NUMEROBEM"));
+        m->Sair(QStringLiteral("NUMEROBEM"));
+        QList<std::pair<QString, QString>> textos{
+            {"DATAAQUISICAO", "15/12/2026"}, {"QUANTIDADE", "1"},           {"VALOR", "3500,00"},
+            {"DESCRISAO", "Compressor de ar"}, {"NUMEROCHAPEIRA", QStringLiteral("CH-%1").arg(++chapeira)},
+            {"DATAGARANTIA", "15/12/2027"}, {"CODIGOGRUPO", "2"}};
+        for (auto &[nome, texto] : textos)
+            if (nome == campo)
+                texto = QString::fromLatin1(c.Texto);
+        if (campo != QLatin1String("CODIGOGRUPO"))
+            textos.append({campo, QString::fromLatin1(c.Texto)});
+        for (const auto &[nome, texto] : textos)
+            if (!texto.isEmpty())
+                ASSERT_TRUE(m->DefinirTexto(nome, texto)) << nome.toStdString() << ": " << m->UltimoErro().toStdString();
+        if (!c.Recusa.isEmpty()) {
+            // The refusal is shown to the user.
+            respostas.Esperar(c.Recusa, 0);
+            EXPECT_FALSE(m->Gravar());
+            EXPECT_EQ(m->UltimoErro().toStdString(), c.Recusa.toStdString());
+            EXPECT_EQ(m->FocoCampo().toUpper(), campo);
+            m->Cancelar();
+            EXPECT_EQ(Valor("select count(*) from PATBEM").toLongLong(), bens);
+            continue;
+        }
+        ASSERT_TRUE(m->Gravar()) << m->UltimoErro().toStdString();
+        EXPECT_EQ(Valor("select count(*) from PATBEM").toLongLong(), bens + 1);
+        EXPECT_TRUE(Valor(QStringLiteral("select %1 from PATBEM where CODIGOBEM = (select max(CODIGOBEM) from PATBEM)")
+                              .arg(campo)
+                              .toUtf8()
+                              .constData())
+                        .isNull());
+    }
+}

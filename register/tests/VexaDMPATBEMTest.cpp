@@ -421,7 +421,7 @@ TEST_F(CadastroBem, DocumentoDoLancamentoFiscalDaCompra)
              {D(1, 4, 2024)});
     Executar("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, DATALCTOFIS, CODIGODOCUMENTOFISCAL) "
              "values (1, 77, :D, 500), (1, 78, :D, 501)",
-             {D(1, 4, 2024)});
+             {D(10, 2, 2024)});
     // Asset 2 already holds the link to document 501.
     Executar("insert into PATBEMDOCUMENTOFISCAL (CODIGOBEM, CODIGODOCUMENTOFISCAL, TIPODOCUMENTO) values (2, 501, 0)");
     auto documentos = [](qint64 bem) {
@@ -433,7 +433,9 @@ TEST_F(CadastroBem, DocumentoDoLancamentoFiscalDaCompra)
             r << l[0].toString();
         return r.join(QLatin1Char(','));
     };
+    // The entries offered and accepted are those of the acquisition date.
     Novo();
+    F("DATAAQUISICAO")->SetAsDate(D(10, 2, 2024));
     F("CHAVELCTOFISENT")->SetAsLargeInt(77);
     Cds()->Post();
     EXPECT_EQ(documentos(101), QStringLiteral("500"));
@@ -485,7 +487,7 @@ TEST_F(CadastroBem, TextoDaSituacao)
 TEST_F(CadastroBem, ValorEmCentavosChaveDoLancamentoFiscalEAdicao)
 {
     Executar("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, DATALCTOFIS) values (1, 900, :D), (2, 901, :D)",
-             {D(10, 2, 2024)});
+             {D(5, 4, 2024)});
     struct Caso {
         double Valor;
         QVariant Chave;

@@ -8,6 +8,7 @@
 
 #include "EnErro.h"
 #include "Ncatalogo.h"
+#include "Nlookup.h"
 #include "Ndireito.h"
 #include "NutilCDS.h"
 #include "Nutildb.h"
@@ -25,6 +26,7 @@
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 
 #include <QDirIterator>
@@ -1073,4 +1075,47 @@ TEST_F(ModulosDemo, ModuloLimitadoPelaEmpresaLeSoAEmpresaEscolhida)
     EXPECT_GT(linhasModulos, 0);
     EXPECT_GT(linhasConsultas, 0);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Every field of a register backed by a lookup, against the expected file:
+// the lookup, the column and the condition its code is sought under on post
+// (a code no row holds is refused naming the field). Each statement that
+// seeks a code is built and run once, so that a key or a condition that is
+// not the lookup's fails here rather than on a user's save.
+TEST_F(ModulosVazio, CadaCampoDeCadastroComLookupBuscaSeuCodigoAoGravar)
+{
+    QStringList linhas, problemas;
+    for (const QString &classe : ModulosDeTabela()) {
+        if (static_cast<const TnDMTabela *>(Nutilform::ClasseModelo(classe))->PegarTipoObjeto() == 2)
+            continue;
+        try {
+            TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+            auto *modulo = static_cast<TnDMTabela *>(dm.get());
+            modulo->Abrir();
+            TnClientDataSet *ds = modulo->nClientDataSet();
+            for (int i = 0; i < ds->FieldCount(); ++i) {
+                const TnField *f = ds->Fields(i);
+                TnDMClientDataSet::TnLookupDoCampo lookup;
+                if (!modulo->LookupDoCampo(f, lookup))
+                    continue;
+                linhas << QStringLiteral("%1.%2 (%3): %4.%5%6")
+                              .arg(classe, f->FieldName().toUpper(), f->DisplayLabel(), lookup.Classe,
+                                   lookup.Coluna.toUpper(),
+                                   lookup.Condicao.isEmpty() ? QString() : QStringLiteral(" onde ") + lookup.Condicao);
+                const bool numerico = f->DataType() == ftSmallint || f->DataType() == ftInteger
+                                      || f->DataType() == ftLargeint;
+                try {
+                    Nlookup::Oferece(lookup.Classe, lookup.Coluna, numerico ? QVariant(qint64(-1)) : QVariant("?"), 1,
+                                     lookup.Condicao);
+                } catch (const std::exception &e) {
+                    problemas << QStringLiteral("%1.%2: %3").arg(classe, f->FieldName(), QString::fromUtf8(e.what()));
+                }
+            }
+        } catch (const std::exception &e) {
+            problemas << classe + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+    linhas.sort();
+    VexaTest::ConferirTexto(QStringLiteral("esperado/lookups-cadastros.txt"), linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }

@@ -387,14 +387,19 @@ TEST_F(TransfConta, DivisaoGuardaORestanteECombinaAsRegras)
         {202, 0, 33.34,
          "Se a quantidade ou o valor do item restante for zero, deve-se zerar completamente os valores "
          "do item!"},
-        {300, 1, 33.34, "A conta contábil deve ser uma conta patrimonial!"},
-        {200, 1, 33.34, "A conta contábil não deve ser sintética!"},
     };
     for (const Caso &c : casos) {
         linha(c.Conta, c.Quantidade, c.Valor);
         EXPECT_EQ(ErroDe([d] { d->ValidarDivisao(); }), Erro(QString::fromUtf8(c.Erro))) << c.Erro;
         ds->Last();
         ds->Delete();
+    }
+    // An account that is not a patrimonial analytic one is refused on its own line.
+    for (const qint64 conta : {300, 200}) {
+        EXPECT_EQ(ErroDe([&] { linha(conta, 1, 33.34); }),
+                  Erro(QStringLiteral("Valor inválido para o campo 'Conta Contábil': %1!").arg(conta), "CONTACTB"))
+            << conta;
+        ds->Cancel();
     }
     EXPECT_EQ(resumo(), "1|33,34");
 }
