@@ -80,7 +80,8 @@ void TnDefinicaoCampo::AplicarAoCampo(TnField *campo) const
 
 QString TnDefinicaoCampo::CampoChaveNoLookup(const TnDMClientDataSet &lookup) const
 {
-    const QString ultimo = (CamposChaveLookup.isEmpty() ? NomeCampo : CamposChaveLookup).section(QLatin1Char(';'), -1).trimmed();
+    const QString ultimo =
+        (CamposChaveLookup.isEmpty() ? NomeCampo : CamposChaveLookup).section(QLatin1Char(';'), -1).trimmed();
     const QStringList chave = Nutildb::SepararCampos(lookup.ChavePrimaria());
     if (chave.isEmpty() || chave.contains(ultimo, Qt::CaseInsensitive) || lookup.nClientDataSet()->FindField(ultimo))
         return ultimo;
