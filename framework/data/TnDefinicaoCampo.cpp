@@ -1,7 +1,10 @@
 #include "TnDefinicaoCampo.h"
 
 #include "EnErro.h"
+#include "NutilCDS.h"
 #include "Nutildicionario.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnField.h"
 
 TnDefinicaoCampo::TnDefinicaoCampo(const QString &nomeCampo)
@@ -83,4 +86,14 @@ void TnDefinicaoCampo::AplicarAoCampo(TnField *campo) const
             f->SetAsString(maiusculo ? texto.toUpper() : texto);
         };
     }
+}
+
+QString TnDefinicaoCampo::CampoChaveNoLookup(const TnDMClientDataSet &lookup) const
+{
+    const QString ultimo =
+        (CamposChaveLookup.isEmpty() ? NomeCampo : CamposChaveLookup).section(QLatin1Char(';'), -1).trimmed();
+    const QStringList chave = Nutildb::SepararCampos(lookup.ChavePrimaria());
+    if (chave.isEmpty() || chave.contains(ultimo, Qt::CaseInsensitive) || lookup.nClientDataSet()->FindField(ultimo))
+        return ultimo;
+    return chave.last();
 }

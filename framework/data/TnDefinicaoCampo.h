@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 
+class TnDMClientDataSet;
 class TnField;
 struct TnEntradaDicionario;
 
@@ -104,4 +105,10 @@ public:
     void AplicarDicionario(const TnEntradaDicionario &entrada);
     // Gives the field the label, formats, value list, flags and bounds of this definition.
     void AplicarAoCampo(TnField *campo) const;
+    // The lookup's column holding the field's code. The lookup's key names
+    // the code last ("CODIGOEMPRESA;CODIGOLOCALFISICO"); a name the lookup
+    // does not have is the module's own field ("CodigoEmpresa;CONTACTBENCARGO"),
+    // which stands for the lookup's own key in the same place, its last field
+    // (the account's CONTACTB).
+    QString CampoChaveNoLookup(const TnDMClientDataSet &lookup) const;
 };

@@ -124,7 +124,6 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
     if (!lookup->nClientDataSet()->Active())
         lookup->Abrir();
     TnClientDataSet *ds = lookup->nClientDataSet();
-    const QString chave = d->CamposChaveLookup.isEmpty() ? campo : d->CamposChaveLookup;
     QList<TnColunaEscolha> colunas;
     for (int i = 0; i < ds->FieldCount(); ++i)
         if (ds->Fields(i)->Visible)
@@ -138,12 +137,9 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
             condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;
     QString digitado;
-    // Of a key of several fields ("CODIGOEMPRESA;CODIGOLOCALFISICO"), the last
-    // names the field's code, as for a panel's lookup and the field's
-    // description; when the lookup has no field of that name, the first.
-    QString campoChave = chave.section(QLatin1Char(';'), -1);
-    if (!ds->FindField(campoChave))
-        campoChave = chave.section(QLatin1Char(';'), 0, 0);
+    // The lookup's column of the field's code (the account's code for a field
+    // keyed "CodigoEmpresa;CONTACTBENCARGO"), as its description reads it.
+    const QString campoChave = d->CampoChaveNoLookup(*lookup);
     TnClientDataSet *cds = dm->nClientDataSet();
     if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
                                [&] { escolhido = ds->FieldByName(campoChave)->Value(); }, campoChave, &digitado,
@@ -210,10 +206,13 @@ QVariant DescricaoLookup(TnDMClientDataSet *dm, const QString &campo)
         return QVariant();
     if (f->IsNull())
         return QStringLiteral("");
-    if (Nutilform::CriarDM(d->ClasseLookup) == dm)
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(d->ClasseLookup));
+    if (!lookup || lookup == dm)
         return QVariant();
-    const QString chave = (d->CamposChaveLookup.isEmpty() ? campo : d->CamposChaveLookup).section(QLatin1Char(';'), -1);
-    return Nparametros::DescricaoNoLookup(d->ClasseLookup, chave, d->CampoResultadoLookup, f->Value());
+    if (!lookup->nClientDataSet()->Active())
+        lookup->Abrir();
+    return Nparametros::DescricaoNoLookup(d->ClasseLookup, d->CampoChaveNoLookup(*lookup), d->CampoResultadoLookup,
+                                          f->Value());
 }
 
 // The search window: a search box filtering the rows as the user types, the

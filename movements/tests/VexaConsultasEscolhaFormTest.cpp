@@ -289,8 +289,10 @@ TEST_F(ConsultasNoDesktop, ALookupOnlyChoosesAndNeverWritesTheTableItLists)
 // group 2, "15" in the date 15/01/2020 of the land 20): the panel and the
 // register's field take it as typed (their run and save check it), the
 // register's key and the grid refuse it. A word takes the row it finds. Down
-// or a click after typing takes the row moved to. A register keyed by company
-// and location goes to the location chosen, not to the company's code.
+// or a click after typing takes the row moved to. A register field keyed by
+// company and location gets the location chosen, and one keyed by company and
+// a name of its own ("CodigoEmpresa;ContaCtbEncFiscal") the account chosen,
+// never the company's code.
 TEST_F(ConsultasNoDesktop, WhatIsTypedInAChooserIsTheCodeTheFieldGetsOrRefuses)
 {
     const TCaminho painel{"Desmembramento, F2", "TVexaDPDesmembrarBem", "pCodigoBem", true, false, BENS, CODIGOS_BENS};
@@ -300,6 +302,9 @@ TEST_F(ConsultasNoDesktop, WhatIsTypedInAChooserIsTheCodeTheFieldGetsOrRefuses)
                          "select * from PATGRUPO order by CODIGOGRUPO", CODIGOS_BENS};
     const TCaminho area{"Configurações de Área, F2 no Local", "TVexaDMPatInfoCtbAdicVandra", "CODIGOLOCALFISICO",
                         false, false, "select * from LOCALFISICO order by CODIGOLOCALFISICO", CODIGOS_BENS};
+    const TCaminho conta{"Configurações de Área, F2 na Conta para Encargos Fiscais", "TVexaDMPatInfoCtbAdicVandra",
+                         "CONTACTBENCFISCAL", false, false, "select * from PLANOESPEC order by CODIGOEMPRESA, CONTACTB",
+                         CODIGOS_BENS};
     const TCaminho grade{"Aglutinação, F2 na grade", "TVexaDPAglutinarBem", "CodigoBem", false, false, BENS,
                          CODIGOS_BENS, true};
     struct TCaso {
@@ -328,6 +333,11 @@ TEST_F(ConsultasNoDesktop, WhatIsTypedInAChooserIsTheCodeTheFieldGetsOrRefuses)
         {&grupo, "2", "1", TFim::Abaixo, "3", ""},
         {&area, "3", "8", TFim::Enter, "8", ""},
         {&area, "3", "", TFim::Abaixo, "4", ""},
+        {&conta, "501", "502", TFim::Enter, "502", ""},
+        {&conta, "501", "999", TFim::Enter, "999", ""},
+        {&conta, "501", "justo", TFim::Enter, "505", ""},
+        {&conta, "501", "", TFim::EnterDireto, "501", ""},
+        {&conta, "501", "", TFim::Abaixo, "502", ""},
         {&grade, "321", "322", TFim::Enter, "322", ""},
         {&grade, "321", "15", TFim::Enter, "321", "Bem selecionado não pertence a empresa!"},
         {&grade, "321", "15", TFim::Confirmar, "321", "Bem selecionado não pertence a empresa!"},
