@@ -512,8 +512,7 @@ bool TnDMClientDataSet::LookupDoCampo(const TnField *f, TnLookupDoCampo &lookup)
         && Nutildb::SepararCampos(ChavePrimaria()).contains(f->FieldName(), Qt::CaseInsensitive))
         return false;
     lookup.Classe = d->ClasseLookup;
-    lookup.Coluna =
-        (d->CamposChaveLookup.isEmpty() ? f->FieldName() : d->CamposChaveLookup).section(QLatin1Char(';'), -1).trimmed();
+    lookup.Coluna = d->CampoChaveNoLookup(*modelo);
     lookup.Condicao = d->CondicaoLookup();
     return true;
 }
