@@ -818,6 +818,16 @@ TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
         processo->Executar();
         return processo->GetMsgTreeLista()->Texto();
     };
+    // The cancellation of the latest write-off or transfer.
+    const auto cancelarOperacao = [&](const char *classe) {
+        return [&, classe](qint64 bem, const std::function<void()> &entre) {
+            return processo(classe,
+                            {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                             P("pCodigoControleBaixa",
+                               Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
+                            entre);
+        };
+    };
     const auto cancelarAlteracao = [&](qint64 bem, const std::function<void()> &entre) {
         return processo("TVexaDPCancelarCustoAtribuido",
                         {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
@@ -912,13 +922,7 @@ TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
         // An apuration run takes the charge lock as the cancellation does.
         {"cancelamento da baixa, apuração depois", 936,
          [](qint64 bem) { ASSERT_TRUE(Baixar(bem).startsWith(QStringLiteral("0 "))); },
-         [&](qint64 bem, const std::function<void()> &entre) {
-             return processo("TVexaDPCancelarBaixaPatBem",
-                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
-                              P("pCodigoControleBaixa",
-                                Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
-                             entre);
-         },
+         cancelarOperacao("TVexaDPCancelarBaixaPatBem"),
          [](qint64) {
              return QStringList{QStringLiteral("insert into PERIODOAPURADOPAT (CODIGOEMPRESA, DATAINICIAL, DATAFINAL, "
                                                "CODIGOUSUARIO, DATAHORAUSUARIO) values (1, '2026-04-01', "
@@ -930,13 +934,7 @@ TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
          [](qint64 bem) {
              ASSERT_TRUE(BaixarUmaUnidade(bem, QStringLiteral("15/05/2026")).startsWith(QStringLiteral("0 ")));
          },
-         [&](qint64 bem, const std::function<void()> &entre) {
-             return processo("TVexaDPCancelarBaixaPatBem",
-                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
-                              P("pCodigoControleBaixa",
-                                Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
-                             entre);
-         },
+         cancelarOperacao("TVexaDPCancelarBaixaPatBem"),
          [&](qint64 bem) { return alteracao(bem, "2026-06-01"); },
          QStringLiteral("Não é possível cancelar a baixa pois existem custos atribuídos após a data da mesma!")},
         {"cancelamento da transferência, reavaliação depois", 955,
@@ -944,13 +942,7 @@ TEST_F(ContabilizacaoMovimento, RecusaGravadaAposAValidacaoRecusaAGravacao)
              LivroJusto(bem);
              ASSERT_TRUE(Transferir(bem, QStringLiteral("10/02/2026")).startsWith(QStringLiteral("0 ")));
          },
-         [&](qint64 bem, const std::function<void()> &entre) {
-             return processo("TVexaDPCancelarTransferenciaPatBem",
-                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
-                              P("pCodigoControleBaixa",
-                                Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString())},
-                             entre);
-         },
+         cancelarOperacao("TVexaDPCancelarTransferenciaPatBem"),
          [](qint64 bem) {
              return QStringList{QStringLiteral("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, "
                                                "TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, "

@@ -87,20 +87,11 @@ struct FormAglutinacao {
 
 TEST_F(AglutinarItemForm, GravarDizQualItemFoiCriado)
 {
-    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAglutinarPatObjCtb"));
-    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
-    ASSERT_TRUE(processo);
-    for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pCodigoEstab", "1"},
-                                       std::pair{"pDataLctoPat", "20/02/2026"}, std::pair{"pContaCtb", "201"},
-                                       std::pair{"pDataGarantia", "20/02/2027"}, std::pair{"pDescricao", "Conjunto"}})
-        processo->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
-    TnFrmPowerParam form(processo);
-    form.show();
-    ASSERT_TRUE(form.Executar());
-    QTableView *v = form.Grades().value(0);
-    TnGradeDataSet *m = form.ModeloGrade(0);
+    FormAglutinacao f;
+    TnFrmPowerParam &form = *f.Form;
+    QTableView *v = f.V;
+    TnGradeDataSet *m = f.M;
     ASSERT_EQ(m->rowCount(), 0);
-    v->setFocus();
     QTest::keyClick(v, Qt::Key_Insert);
     DigitarNaGrade(v, QStringLiteral("1"));
     QTest::keyClick(v, Qt::Key_Insert);
@@ -109,9 +100,7 @@ TEST_F(AglutinarItemForm, GravarDizQualItemFoiCriado)
 
     {
         Respostas r;
-        r.Esperar(QStringLiteral("Deseja realmente aglutinar estes patrimonios? Todos os patrimonios listados serão "
-                                 "baixados completamente!"),
-                  0);
+        r.Esperar(PERGUNTA, 0);
         r.Esperar(QStringLiteral("Aglutinação realizada com Sucesso!\nItem número lançamento: 4"), 0);
         form.Acao(QStringLiteral("actGravar"))->trigger();
     }
@@ -136,19 +125,10 @@ TEST_P(AglutinarItemExcluirDestacado, DeletarNaBarraTiraALinhaDestacada)
                    {"DESCRPATRIMONIO", "Furadeira"}})
         .Alocacao(4, {{"CODIGOESTAB", 1}, {"CONTACTB", 206}, {"NUMEROITEM", 2}, {"DATALCTOPAT", D(15, 1, 2026)},
                       {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 200}, {"BAIXADO", "0"}, {"CONTACTBENCARGO", NuloInteiro}});
-    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAglutinarPatObjCtb"));
-    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
-    ASSERT_TRUE(processo);
-    for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pCodigoEstab", "1"},
-                                       std::pair{"pDataLctoPat", "20/02/2026"}, std::pair{"pContaCtb", "201"},
-                                       std::pair{"pDataGarantia", "20/02/2027"}, std::pair{"pDescricao", "Conjunto"}})
-        processo->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
-    TnFrmPowerParam form(processo);
-    form.show();
-    ASSERT_TRUE(form.Executar());
-    QTableView *v = form.Grades().value(0);
-    TnGradeDataSet *m = form.ModeloGrade(0);
-    v->setFocus();
+    FormAglutinacao f;
+    TnFrmPowerParam &form = *f.Form;
+    QTableView *v = f.V;
+    TnGradeDataSet *m = f.M;
     // Items 1, 3 and 4, each on a row added by Insert, and one more row left empty.
     for (const char *item : {"1", "3", "4"}) {
         QTest::keyClick(v, Qt::Key_Insert);
@@ -172,9 +152,7 @@ TEST_P(AglutinarItemExcluirDestacado, DeletarNaBarraTiraALinhaDestacada)
 
     {
         Respostas r;
-        r.Esperar(QStringLiteral("Deseja realmente aglutinar estes patrimonios? Todos os patrimonios listados serão "
-                                 "baixados completamente!"),
-                  0);
+        r.Esperar(PERGUNTA, 0);
         r.EsperarContendo(QStringLiteral("Aglutinação realizada com Sucesso!"), 0);
         form.Acao(QStringLiteral("actGravar"))->trigger();
     }
