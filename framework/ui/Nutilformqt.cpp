@@ -109,11 +109,11 @@ protected:
     }
 };
 
-// The lookup's search: the lookup module's rows the filter keeps (empty: all)
-// in the chooser, opened on the field's code; the chosen row's key, or a code
+// The lookup's search: the lookup module's rows the field accepts in the
+// chooser, opened on the field's code; the chosen row's key, or a code
 // typed there that no row holds, goes to the field as typed in it. The
 // lookup's own filter is back in place afterwards.
-bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtro)
+bool Pesquisar(TnDMClientDataSet *dm, const QString &campo)
 {
     const TnDefinicaoCampo *d = dm->Definicao(campo);
     if (!d || d->ClasseLookup.isEmpty())
@@ -130,18 +130,14 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
             colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
     const QString titulo = lookup->Caption.isEmpty() ? dm->nClientDataSet()->FieldByName(campo)->DisplayLabel()
                                                       : lookup->Caption;
-    // Only the rows the field accepts are offered.
-    QStringList condicoes;
-    for (const QString &c : {d->CondicaoLookup(), filtro})
-        if (!c.trimmed().isEmpty())
-            condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;
     QString digitado;
     // The lookup's column of the field's code (the account's code for a field
     // keyed "CodigoEmpresa;CONTACTBENCARGO"), as its description reads it.
     const QString campoChave = d->CampoChaveNoLookup(*lookup);
     TnClientDataSet *cds = dm->nClientDataSet();
-    if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
+    // Only the rows the field accepts are offered.
+    if (!EscolherLinhaFiltrada(ds, d->CondicaoLookup(), titulo, colunas,
                                [&] { escolhido = ds->FieldByName(campoChave)->Value(); }, campoChave, &digitado,
                                cds->FieldByName(campo)->AsString()))
         return false;
@@ -492,7 +488,7 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     lig.AcaoHabilitada = [dm](const QString &acao) { return dm->ActionHabilitada(acao); };
     lig.Entrar = [dm](const QString &campo) { dm->EntrarCampo(campo); };
     lig.Sair = [dm](const QString &campo) { dm->SairCampo(campo); };
-    lig.Pesquisar = [dm](const QString &campo, const QString &filtro) { return Pesquisar(dm, campo, filtro); };
+    lig.Pesquisar = [dm](const QString &campo) { return Pesquisar(dm, campo); };
     // The person's data the module loaded, while the field still holds that person.
     lig.Complemento = [dm](const QString &campo) -> QVariant {
         // A module may show a text of its own beside a field (TextoComplemento).

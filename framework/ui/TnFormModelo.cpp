@@ -438,14 +438,6 @@ void TnFormModelo::PesquisarRegistro()
     });
 }
 
-QString TnFormModelo::CriarFiltroLookup(const QString &campo)
-{
-    QString filtro;
-    if (TnEditorModelo *e = Editor(campo); e && e->OnDepoisCriarFiltro)
-        e->OnDepoisCriarFiltro(e, filtro);
-    return filtro;
-}
-
 bool TnFormModelo::Pesquisar(const QString &campo)
 {
     const TnEditorModelo *e = Editor(campo);
@@ -453,7 +445,7 @@ bool TnFormModelo::Pesquisar(const QString &campo)
         return false;
     bool escolheu = false;
     const QString nome = e->Campo;
-    const bool ok = Passo([&] { escolheu = FLig.Pesquisar(nome, CriarFiltroLookup(nome)); });
+    const bool ok = Passo([&] { escolheu = FLig.Pesquisar(nome); });
     // The keys typed next go to the field the search was for (FocarCampo).
     FFoco = nome;
     Q_EMIT FocarCampo(FFoco);

@@ -37,13 +37,6 @@ struct TnEditorModelo {
     QStringList Valores;
     // Lookup: the module searched by the editor's dialog.
     QString ClasseLookup;
-    // Lookup: the "after filter built" handler, as the parameter panel's
-    // lookups have it. Each time the search opens, the filter of the lookup's
-    // in-memory rows (never SQL) is built and the handler may extend it
-    // (appending " and " when it is not empty, then its own condition, with
-    // values through ValorParaFiltro); an empty filter offers every row.
-    using TnDepoisCriarFiltro = std::function<void(TnEditorModelo *editor, QString &filtro)>;
-    TnDepoisCriarFiltro OnDepoisCriarFiltro;
     bool Requerido = false;
     bool Habilitado = true;
     bool Visivel = true;
@@ -85,9 +78,9 @@ struct TnLigacaoModulo {
     std::function<bool(const QString &acao)> AcaoHabilitada;
     std::function<void(const QString &campo)> Entrar;
     std::function<void(const QString &campo)> Sair;
-    // The lookup's search dialog over the lookup's rows the filter keeps
-    // (empty: all); true when a row was chosen.
-    std::function<bool(const QString &campo, const QString &filtro)> Pesquisar;
+    // The lookup's search dialog over the lookup's rows the field accepts;
+    // true when a row was chosen.
+    std::function<bool(const QString &campo)> Pesquisar;
     // The text shown beside the field's editor; null when the module keeps none
     // for the field.
     std::function<QVariant(const QString &campo)> Complemento;
@@ -148,9 +141,6 @@ public:
     void Sair(const QString &campo);
     // The lookup editor's search button: the lookup's rows its filter keeps.
     bool Pesquisar(const QString &campo);
-    // The filter of the lookup's rows the field's search offers (the editor's
-    // OnDepoisCriarFiltro; empty: every row).
-    QString CriarFiltroLookup(const QString &campo);
     // The field the focus belongs to (set by a field error; first enabled
     // visible editor when the form opens).
     const QString &FocoCampo() const { return FFoco; }
