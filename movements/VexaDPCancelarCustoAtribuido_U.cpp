@@ -11,6 +11,7 @@
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
+#include "VexaAlocacaoMantida.h"
 #include "VexaContabilizacaoMovimento.h"
 #include "VexaLeituraEncargos.h"
 
@@ -98,6 +99,21 @@ TVerificacaoGravacao TVexaDPCancelarCustoAtribuido::LerRecusasDoCancelamento()
                 .at(0)) > 1)
         throw EnErro(
             QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação"));
+    // A transfer of the change's day written after it ended the allocations the
+    // change revalued and carried their values into the ones it created, which
+    // the cancellation would leave changed: that transfer is cancelled first.
+    if (!Nutildb::ConsultarSQL(
+             QStringLiteral("select 1 from PATREAVALIACAOALOCACAO G join PATBEMCONTACONTABIL A "
+                            "on A.CODIGOBEMCONTACONTABIL = G.CODIGOBEMCONTACONTABIL where G.CODIGOREAVALIACAO = :R "
+                            "and not (%1)")
+                 .arg(VexaAlocacaoMantida::Sql(QStringLiteral("A"), QStringLiteral(":DIA"),
+                                               QStringLiteral(":SEGUINTE"))),
+             QVariantMap{{QStringLiteral("R"), GetCodigoReavaliacao()},
+                         {QStringLiteral("DIA"), data},
+                         {QStringLiteral("SEGUINTE"), data.addDays(1)}})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi uma transferência "
+                                    "gravada após a mesma na data da reavaliação!"));
     return Verificacao(data);
 }
 

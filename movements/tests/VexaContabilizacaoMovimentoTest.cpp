@@ -778,6 +778,122 @@ TEST_F(ContabilizacaoMovimento, TransferenciaDoDiaAposDuasBaixasDoDia)
     EXPECT_EQ(alocacoes(940), inicio);
 }
 
+// A residual value change or a revaluation on the day of a transfer or a
+// partial write-off, written after it, leaves what the same change written
+// before it leaves: the change revalues the allocations the asset holds at the
+// end of its day, whichever was stored first.
+TEST_F(ContabilizacaoMovimento, AlteracaoEMovimentoDoMesmoDiaEmQualquerOrdem)
+{
+    const QString dia = QStringLiteral("01/03/2026");
+    const std::function<QString(qint64)> transferir = [dia](qint64 bem) { return Transferir(bem, dia); };
+    const std::function<QString(qint64)> baixar = [dia](qint64 bem) { return BaixarUmaUnidade(bem, dia); };
+    const std::function<QString(qint64)> alterar = AlterarResidual;
+    const std::function<QString(qint64)> reavaliar = ReavaliarDepois;
+    const struct {
+        const char *Nome;
+        qint64 Bem;
+        const std::function<QString(qint64)> &Movimento;
+        const std::function<QString(qint64)> &Alteracao;
+    } casos[] = {
+        {"transferência e alteração do valor residual", 960, transferir, alterar},
+        {"baixa parcial e alteração do valor residual", 962, baixar, alterar},
+        {"transferência e reavaliação", 964, transferir, reavaliar},
+        {"baixa parcial e reavaliação", 966, baixar, reavaliar},
+    };
+    // The allocations that hold the asset at the end of the day with the values
+    // the change kept for them, the change's rows and the charges, without codes.
+    const auto bem = [](qint64 codigo) {
+        QStringList partes;
+        for (const char *sql :
+             {"select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, QUANTIDADE, VALOR, "
+              "VALORSOCIETARIO from PATBEMCONTACONTABIL where CODIGOBEM = :B and DATAFINAL is null order by 1, 2, 7",
+              "select G.VALORSOCIETARIO from PATREAVALIACAOALOCACAO G join PATREAVALIACAO R "
+              "on R.CODIGOREAVALIACAO = G.CODIGOREAVALIACAO join PATCFGBEM C on C.CODIGOCFGBEM = R.CODIGOCFGBEM "
+              "where C.CODIGOBEM = :B order by 1",
+              "select R.DATA, R.VALORANTIGO, R.VALORNOVO, R.VALORRESIDUALENCARGO from PATREAVALIACAO R "
+              "join PATCFGBEM C on C.CODIGOCFGBEM = R.CODIGOCFGBEM where C.CODIGOBEM = :B",
+              "select TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, DATAFINAL, VALORSOCIETARIO, VALORRESIDUAL, "
+              "VIDAUTIL from PATCFGBEM where CODIGOBEM = :B order by 2, 1, 3",
+              "select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, DATAFINAL, VALOR, "
+              "TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO from PATENCCONTACONTABIL where CODIGOBEM = :B "
+              "order by TIPODEPRECIACAO, TIPOCONFIGURACAO, TIPOENCARGO, DATAINICIAL, CODIGOESTAB, CONTACTB, VALOR"})
+            partes << Linhas(QLatin1String(sql), {codigo});
+        return partes.join(QStringLiteral("\n--\n"));
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        for (const qint64 codigo : {c.Bem, c.Bem + 1})
+            BemEmDoisEstabs(codigo, 10);
+        ASSERT_TRUE(c.Alteracao(c.Bem).startsWith(QStringLiteral("0 ")));
+        ASSERT_TRUE(c.Movimento(c.Bem).startsWith(QStringLiteral("0 ")));
+        ASSERT_TRUE(c.Movimento(c.Bem + 1).startsWith(QStringLiteral("0 ")));
+        const QString depois = c.Alteracao(c.Bem + 1);
+        ASSERT_TRUE(depois.startsWith(QStringLiteral("0 "))) << depois.toStdString();
+        EXPECT_EQ(bem(c.Bem + 1).toStdString(), bem(c.Bem).toStdString());
+    }
+
+    // Same-day operations cancel last to first. Written after the transfer of
+    // its day, the change revalued the allocations the transfer created: the
+    // transfer's cancellation is refused, with nothing changed, until the
+    // change is cancelled (which gives those allocations their values back);
+    // then it leaves the asset as it began.
+    BemEmDoisEstabs(968, 10);
+    const QString inicio = bem(968);
+    ASSERT_TRUE(Transferir(968, dia).startsWith(QStringLiteral("0 ")));
+    const QString operacao = Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString();
+    const QString transferido = bem(968);
+    ASSERT_TRUE(AlterarResidual(968).startsWith(QStringLiteral("0 ")));
+    const auto cancelar = [&operacao] {
+        return Rodar("TVexaDPCancelarTransferenciaPatBem",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("968")),
+                      P("pCodigoControleBaixa", operacao)});
+    };
+    const auto estado = []() -> QString {
+        return Estado() + QStringLiteral("\n--\n") + Linhas("select * from PATREAVALIACAOALOCACAO order by 1, 2");
+    };
+    const QString antes = estado();
+    const QString recusado = cancelar();
+    EXPECT_TRUE(recusado.startsWith(QStringLiteral("1 ")) &&
+                recusado.contains(QStringLiteral("Não é possível cancelar a transferência pois existe um custo "
+                                                 "atribuído gravado após a mesma na data da transferência!")))
+        << recusado.toStdString();
+    EXPECT_EQ(estado(), antes);
+    const auto desfazerAlteracao = [](qint64 codigo) {
+        return Rodar("TVexaDPCancelarCustoAtribuido",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(codigo)),
+                      P("pCodigoReavaliacao", Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toString())});
+    };
+    const QString desfeito = desfazerAlteracao(968);
+    ASSERT_TRUE(desfeito.startsWith(QStringLiteral("0 "))) << desfeito.toStdString();
+    EXPECT_EQ(bem(968).toStdString(), transferido.toStdString());
+    const QString cancelado = cancelar();
+    EXPECT_TRUE(cancelado.startsWith(QStringLiteral("0 "))) << cancelado.toStdString();
+    EXPECT_EQ(bem(968).toStdString(), inicio.toStdString());
+
+    // Written before the transfer of its day, the change's values went on into
+    // the allocations the transfer created: the change's cancellation is
+    // refused, with nothing changed, until the transfer is cancelled.
+    BemEmDoisEstabs(969, 10);
+    const QString inicio969 = bem(969);
+    ASSERT_TRUE(AlterarResidual(969).startsWith(QStringLiteral("0 ")));
+    ASSERT_TRUE(Transferir(969, dia).startsWith(QStringLiteral("0 ")));
+    const QString transferencia = Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString();
+    const QString antes969 = estado();
+    const QString alteracaoRecusada = desfazerAlteracao(969);
+    EXPECT_TRUE(alteracaoRecusada.startsWith(QStringLiteral("1 ")) &&
+                alteracaoRecusada.contains(QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi "
+                                                          "uma transferência gravada após a mesma na data da "
+                                                          "reavaliação!")))
+        << alteracaoRecusada.toStdString();
+    EXPECT_EQ(estado(), antes969);
+    EXPECT_TRUE(Rodar("TVexaDPCancelarTransferenciaPatBem",
+                      {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("969")),
+                       P("pCodigoControleBaixa", transferencia)})
+                    .startsWith(QStringLiteral("0 ")));
+    EXPECT_TRUE(desfazerAlteracao(969).startsWith(QStringLiteral("0 ")));
+    EXPECT_EQ(bem(969).toStdString(), inicio969.toStdString());
+}
+
 // Each refusal a write checks is read again under its guard: a second session
 // commits, between the write's validation and its write, what refuses it (a
 // later residual value change, configuration, movement or apurated period, the

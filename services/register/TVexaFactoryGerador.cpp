@@ -15,20 +15,20 @@ std::unique_ptr<TVexaGeradorReavaliacao> TVexaFactoryGerador::GerarorReavaliacao
 
 void TVexaGeradorReavaliacao::Gerar(IBem &bem, const QDate &data, double valor) const
 {
-    std::vector<IAlocacao *> vigentes = bem.AlocacoesVigentes(data);
-    if (vigentes.empty())
+    std::vector<IAlocacao *> mantidas = bem.AlocacoesMantidas(data);
+    if (mantidas.empty())
         return;
-    std::vector<double> pesos, partes(vigentes.size(), 0.0);
-    for (const IAlocacao *a : vigentes)
+    std::vector<double> pesos, partes(mantidas.size(), 0.0);
+    for (const IAlocacao *a : mantidas)
         pesos.push_back(a->Valor);
     VexaEncargos::Ratear(Nutil::RoundValor(valor, 2), pesos.data(), int(pesos.size()), partes.data());
-    for (size_t i = 0; i < vigentes.size(); ++i)
-        vigentes[i]->ValorSocietario = partes[i];
+    for (size_t i = 0; i < mantidas.size(); ++i)
+        mantidas[i]->ValorSocietario = partes[i];
 }
 
 void TVexaGeradorReavaliacao::Gerar(IBem &bem, const QDate &data, double valor, qint64 codigoReavaliacao) const
 {
-    for (const IAlocacao *a : bem.AlocacoesVigentes(data))
+    for (const IAlocacao *a : bem.AlocacoesMantidas(data))
         Nutildb::ExecutarSQLDireto(
             QStringLiteral("insert into PATREAVALIACAOALOCACAO (CODIGOREAVALIACAO, CODIGOBEMCONTACONTABIL, "
                            "VALORSOCIETARIO) select :R, CODIGOBEMCONTACONTABIL, VALORSOCIETARIO "
@@ -53,9 +53,9 @@ void TVexaGeradorReavaliacao::Remover(IBem &bem, const QDate &data) const
     QHash<qint64, double> anterior;
     for (const QVariantList &l : guardados.Linhas)
         anterior.insert(l[0].toLongLong(), l[1].toDouble());
-    for (IAlocacao *a : bem.AlocacoesVigentes(data))
-        if (anterior.contains(a->Codigo))
-            a->ValorSocietario = anterior.value(a->Codigo);
+    for (IAlocacao &a : bem.Alocacoes())
+        if (anterior.contains(a.Codigo))
+            a.ValorSocietario = anterior.value(a.Codigo);
 }
 
 double TVexaGeradorReavaliacao::ValorAnterior(qint64 codigoBem, const QDate &data)

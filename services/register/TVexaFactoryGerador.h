@@ -19,14 +19,15 @@ class TVexaGeradorReavaliacao
 {
 public:
     // Splits `valor` (the amount still to depreciate from `data`) over the
-    // allocations in force on `data` by their VALOR, in cents, the last by code
-    // taking the remainder. No allocation in force: nothing changes.
+    // allocations that hold the asset at the end of `data` (after a transfer of
+    // that day, the ones it created) by their VALOR, in cents, the last by code
+    // taking the remainder. No allocation held: nothing changes.
     void Gerar(IBem &bem, const QDate &data, double valor) const;
     // The same for the change `codigoReavaliacao`, first keeping the corporate
     // value each of those allocations holds (PATREAVALIACAOALOCACAO).
     void Gerar(IBem &bem, const QDate &data, double valor, qint64 codigoReavaliacao) const;
-    // Gives those allocations back the corporate value the change of `data`
-    // replaced. A change that kept none (recorded before they were kept) gives
+    // Gives the allocations the change of `data` kept back the corporate value
+    // it replaced. A change that kept none (recorded before they were kept) gives
     // them ValorAnterior instead, split the same way.
     void Remover(IBem &bem, const QDate &data) const;
     // The value before the change of `data`: after an earlier change, its new

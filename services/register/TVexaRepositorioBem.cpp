@@ -4,23 +4,19 @@
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaRepositorioConfiguracao.h"
+#include "VexaAlocacaoMantida.h"
 
 #include <QList>
 #include <QPair>
 #include <functional>
 
-bool IAlocacao::VigenteEm(const QDate &data) const
+std::vector<IAlocacao *> IBem::AlocacoesMantidas(const QDate &dia)
 {
-    return DataInicial <= data && (DataFinal.isNull() || DataFinal >= data);
-}
-
-std::vector<IAlocacao *> IBem::AlocacoesVigentes(const QDate &data)
-{
-    std::vector<IAlocacao *> vigentes;
+    std::vector<IAlocacao *> mantidas;
     for (IAlocacao &a : FAlocacoes)
-        if (a.VigenteEm(data))
-            vigentes.push_back(&a);
-    return vigentes;
+        if (VexaAlocacaoMantida::Mantida(a.DataInicial, a.DataFinal, dia))
+            mantidas.push_back(&a);
+    return mantidas;
 }
 
 double IEncargosContabeis::ValorTotal(const IConfiguracao &cfg, const QDate &data) const

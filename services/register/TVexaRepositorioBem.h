@@ -4,7 +4,7 @@
 // change allocations through the object save them with SalvarAlteracoes.
 //
 //   std::unique_ptr<IBem> bem = TVexaRepositorioBem::BemPeloCodigo(codigo);
-//   for (IAlocacao *a : bem->AlocacoesVigentes(data))
+//   for (IAlocacao *a : bem->AlocacoesMantidas(data))
 //       a->ValorSocietario = ...;
 //   TVexaRepositorioBem::SalvarAlteracoes(*bem);
 
@@ -30,9 +30,6 @@ struct IAlocacao {
     double Quantidade = 0;
     double Valor = 0;
     double ValorSocietario = 0;
-
-    // In force on the day: started by it and not ended before it.
-    bool VigenteEm(const QDate &data) const;
 };
 
 // The allocations ordered by code; Last() is the newest.
@@ -71,9 +68,10 @@ public:
 
     IAlocacaoList &Alocacoes() { return FAlocacoes; }
     const IAlocacaoList &Alocacoes() const { return FAlocacoes; }
-    // The allocations in force on the day, in code order; changes made through
-    // them are the object's.
-    std::vector<IAlocacao *> AlocacoesVigentes(const QDate &data);
+    // The allocations that hold the asset at the end of the day (a transfer of
+    // that day already made), in code order; changes made through them are the
+    // object's.
+    std::vector<IAlocacao *> AlocacoesMantidas(const QDate &dia);
     // Every configuration of the asset, ordered by code.
     const std::vector<IConfiguracao> &Configuracoes() const { return FConfiguracoes; }
     IEncargosContabeis EncargosContabeis() const { return IEncargosContabeis(*this); }

@@ -53,7 +53,7 @@ TEST_F(RepositorioBemDemo, AlocacoesDoBemEmOrdemDeCodigo)
     EXPECT_EQ(TVexaRepositorioBem::BemPeloCodigo(999999), nullptr);
 }
 
-TEST_F(RepositorioBem, VigentesConfiguracoesETotalDeEncargos)
+TEST_F(RepositorioBem, MantidasConfiguracoesETotalDeEncargos)
 {
     std::unique_ptr<IBem> bem = TVexaRepositorioBem::BemPeloCodigo(7);
     ASSERT_TRUE(bem);
@@ -63,9 +63,12 @@ TEST_F(RepositorioBem, VigentesConfiguracoesETotalDeEncargos)
             r << a->Codigo;
         return r;
     };
-    EXPECT_EQ(codigos(bem->AlocacoesVigentes(D(31, 5, 2024))), QList<qint64>({71, 72}));
-    EXPECT_EQ(codigos(bem->AlocacoesVigentes(D(1, 6, 2024))), QList<qint64>({72, 73}));
-    EXPECT_TRUE(bem->AlocacoesVigentes(D(31, 12, 2023)).empty());
+    // At the end of 31/05 the asset is already where the allocation starting on
+    // 01/06 takes it.
+    EXPECT_EQ(codigos(bem->AlocacoesMantidas(D(30, 5, 2024))), QList<qint64>({71, 72}));
+    EXPECT_EQ(codigos(bem->AlocacoesMantidas(D(31, 5, 2024))), QList<qint64>({72, 73}));
+    EXPECT_EQ(codigos(bem->AlocacoesMantidas(D(1, 6, 2024))), QList<qint64>({72, 73}));
+    EXPECT_TRUE(bem->AlocacoesMantidas(D(30, 12, 2023)).empty());
 
     const std::vector<IConfiguracao> &cfgs = bem->Configuracoes();
     ASSERT_EQ(cfgs.size(), 2u);
@@ -83,7 +86,7 @@ TEST_F(RepositorioBem, SalvarAlteracoesGravaSoAsAlocacoesAlteradas)
     ASSERT_TRUE(bem);
     // A value written behind the object's back stays unless the object changed that row.
     Sql("update PATBEMCONTACONTABIL set VALORSOCIETARIO = 1 where CODIGOBEMCONTACONTABIL in (71, 73)");
-    for (IAlocacao *a : bem->AlocacoesVigentes(D(1, 6, 2024)))
+    for (IAlocacao *a : bem->AlocacoesMantidas(D(1, 6, 2024)))
         a->ValorSocietario = a->Codigo == 72 ? 123.456 : a->ValorSocietario;
     TVexaRepositorioBem::SalvarAlteracoes(*bem);
     EXPECT_EQ(Linhas("select CODIGOBEMCONTACONTABIL, VALORSOCIETARIO from PATBEMCONTACONTABIL where CODIGOBEM = 7 "
