@@ -41,6 +41,21 @@ class DesmembrarNoDesktop : public MovimentoNoDesktop {};
 
 class DesmembrarExcluirDestacado : public MovimentoNoDesktop, public ::testing::WithParamInterface<TDestaque> {};
 
+// The split's form, shown and run over asset 10 of company 1; null when it did not run.
+std::unique_ptr<TnFrmPowerParam> FormExecutado()
+{
+    auto *dm = qobject_cast<TnDMPowerParamGrid *>(Nutilform::CriarDM(QStringLiteral("TVexaDPDesmembrarBem")));
+    if (!dm)
+        return nullptr;
+    std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+    form->show();
+    dm->npqPowerParam->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    dm->npqPowerParam->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("10"));
+    if (!form->Executar())
+        return nullptr;
+    return form;
+}
+
 std::string Cabecalho(TnGradeDataSet *m, const QModelIndex &i)
 {
     return m->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
@@ -66,13 +81,8 @@ TEST_F(DesmembrarNoDesktop, APartAddedByEnterOnTheLastValueIsStoredAsANewAdditio
         "(select CODIGOBEM from PATBEM where NUMEROBEM = 8 and CODIGOEMPRESA = 1) group by TIPODEPRECIACAO, "
         "TIPOCONFIGURACAO, TIPOENCARGO order by 1, 2, 3");
     const QString encargos = Linhas(porLivro);
-    auto *dm = qobject_cast<TnDMPowerParamGrid *>(Nutilform::CriarDM(QStringLiteral("TVexaDPDesmembrarBem")));
-    ASSERT_NE(dm, nullptr);
-    std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
-    form->show();
-    dm->npqPowerParam->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-    dm->npqPowerParam->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("10"));
-    ASSERT_TRUE(form->Executar());
+    const std::unique_ptr<TnFrmPowerParam> form = FormExecutado();
+    ASSERT_NE(form, nullptr);
     QTableView *v = form->Grades().value(0);
     ASSERT_NE(v, nullptr);
     TnGradeDataSet *m = form->ModeloGrade(0);
@@ -229,13 +239,8 @@ TEST_F(DesmembrarNoDesktop, AfterARefusedSaveDeleteTakesAwayThePartTheUserStoodO
 
 TEST_P(DesmembrarExcluirDestacado, ExcluirBemNaBarraTiraAParteDestacada)
 {
-    auto *dm = qobject_cast<TnDMPowerParamGrid *>(Nutilform::CriarDM(QStringLiteral("TVexaDPDesmembrarBem")));
-    ASSERT_NE(dm, nullptr);
-    std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
-    form->show();
-    dm->npqPowerParam->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-    dm->npqPowerParam->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("10"));
-    ASSERT_TRUE(form->Executar());
+    const std::unique_ptr<TnFrmPowerParam> form = FormExecutado();
+    ASSERT_NE(form, nullptr);
     QTableView *v = form->Grades().value(0);
     ASSERT_NE(v, nullptr);
     TnGradeDataSet *m = form->ModeloGrade(0);
